@@ -1,0 +1,10 @@
+// The average rating over character records 0 ... 9.
+#pragma once
+
+#include "rating/rating_image.h"
+#include "report/wide_integer.h"
+
+// With S the sum of battles and W the sum of rating × battles over records
+// 0 ... 9: BASE_RATING when S is 0, otherwise W / S truncated toward zero.
+// Exact for every image: no sum or product can overflow.
+WideInteger average_rating(const RatingImage& image);

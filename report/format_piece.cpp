@@ -1,0 +1,178 @@
+#include "report/format_piece.h"
+
+#include "report/fixed_decimal.h"
+
+namespace {
+
+// The one buffer all pieces are formatted into.
+char piece_buffer[PIECE_BUFFER_SIZE];
+
+struct Writer {
+    char* at;
+    char* end; // one before the buffer's last byte, kept for the terminator
+};
+
+void put(Writer& writer, char c)
+{
+    if (writer.at < writer.end) {
+        *writer.at++ = c;
+    }
+}
+
+void put_padding(Writer& writer, char pad, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        put(writer, pad);
+    }
+}
+
+// Decimal digits of a magnitude, most significant first; at most 39 digits.
+std::size_t magnitude_digits(WideInteger value, char (&digits)[40])
+{
+    char reversed[40];
+    std::size_t count = 0;
+    value.negative = false;
+    do {
+        std::uint64_t digit = 0;
+        value = divide_wide(value, 10, &digit);
+        reversed[count++] = static_cast<char>('0' + digit);
+    } while (value.high != 0 || value.low != 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        digits[i] = reversed[count - 1 - i];
+    }
+    return count;
+}
+
+void put_integer(Writer& writer, WideInteger value, std::size_t width, bool zero_pad)
+{
+    char digits[40];
+    const std::size_t count = magnitude_digits(value, digits);
+    const std::size_t length = count + (value.negative ? 1 : 0);
+    const std::size_t padding = width > length ? width - length : 0;
+    if (!zero_pad) {
+        put_padding(writer, ' ', padding);
+    }
+    if (value.negative) {
+        put(writer, '-');
+    }
+    if (zero_pad) {
+        put_padding(writer, '0', padding);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        put(writer, digits[i]);
+    }
+}
+
+void put_real(Writer& writer, double value, int decimals, std::size_t width, bool zero_pad)
+{
+    // 309 integer digits, the point, 40 decimals and a sign at most.
+    char text[360];
+    const std::size_t length = write_fixed_decimal(value, decimals, text, sizeof text);
+    const std::size_t padding = width > length ? width - length : 0;
+    std::size_t i = 0;
+    if (zero_pad && length > 0 && text[0] == '-') {
+        put(writer, text[i++]);
+    }
+    put_padding(writer, zero_pad ? '0' : ' ', padding);
+    for (; i < length; ++i) {
+        put(writer, text[i]);
+    }
+}
+
+void put_text(Writer& writer, const char* text, std::size_t width)
+{
+    std::size_t length = 0;
+    while (text[length] != '\0') {
+        ++length;
+    }
+    put_padding(writer, ' ', width > length ? width - length : 0);
+    for (std::size_t i = 0; i < length; ++i) {
+        put(writer, text[i]);
+    }
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Reads a decimal field number, saturating so a long run of digits cannot
+// overflow; no field needs more than the buffer holds.
+std::size_t read_number(const char*& at)
+{
+    std::size_t number = 0;
+    while (is_digit(*at)) {
+        number = number * 10 + static_cast<std::size_t>(*at++ - '0');
+        if (number > PIECE_BUFFER_SIZE) {
+            number = PIECE_BUFFER_SIZE;
+        }
+    }
+    return number;
+}
+
+} // namespace
+
+ReportPiece format_piece_values(const char* format, const PieceValue* values, std::size_t count)
+{
+    Writer writer{piece_buffer, piece_buffer + PIECE_BUFFER_SIZE - 1};
+    std::size_t next = 0;
+    const char* at = format;
+    while (*at != '\0') {
+        if (*at != '%') {
+            put(writer, *at++);
+            continue;
+        }
+        const char* const start = at++;
+        const bool zero_pad = *at == '0';
+        if (zero_pad) {
+            ++at;
+        }
+        const std::size_t width = read_number(at);
+        int decimals = 6;
+        if (*at == '.') {
+            ++at;
+            decimals = static_cast<int>(read_number(at));
+        }
+        const char conversion = *at;
+        if (conversion == '\0') {
+            // A lone '%' at the end stays as written.
+            for (const char* c = start; c < at; ++c) {
+                put(writer, *c);
+            }
+            break;
+        }
+        ++at;
+        const PieceValue* value = next < count ? &values[next] : nullptr;
+        switch (conversion) {
+        case '%':
+            put(writer, '%');
+            break;
+        case 'd':
+            ++next;
+            if (value != nullptr && value->kind == PieceValue::Kind::integer) {
+                put_integer(writer, value->integer, width, zero_pad);
+            }
+            break;
+        case 'f':
+            ++next;
+            if (value != nullptr && value->kind == PieceValue::Kind::real) {
+                put_real(writer, value->real, decimals, width, zero_pad);
+            }
+            break;
+        case 's':
+            ++next;
+            if (value != nullptr && value->kind == PieceValue::Kind::text && value->text != nullptr) {
+                put_text(writer, value->text, width);
+            }
+            break;
+        default:
+            // Not a conversion this formatter knows: shown as written.
+            for (const char* c = start; c < at; ++c) {
+                put(writer, *c);
+            }
+            break;
+        }
+    }
+    *writer.at = '\0';
+    return {piece_buffer, static_cast<std::size_t>(writer.at - piece_buffer)};
+}

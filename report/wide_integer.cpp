@@ -1,0 +1,59 @@
+#include "report/wide_integer.h"
+
+WideInteger to_wide_integer(std::int64_t value)
+{
+    // Negate in unsigned arithmetic so INT64_MIN is no special case.
+    const std::uint64_t bits = static_cast<std::uint64_t>(value);
+    return value < 0 ? WideInteger{true, 0, ~bits + 1} : WideInteger{false, 0, bits};
+}
+
+void add_to_sum(WideSum& sum, std::int64_t term)
+{
+    const std::uint64_t low_term = static_cast<std::uint64_t>(term);
+    const std::uint64_t high_term = term < 0 ? ~std::uint64_t{0} : 0;
+    sum.low += low_term;
+    sum.high += high_term + (sum.low < low_term ? 1 : 0);
+}
+
+WideInteger sum_value(WideSum sum)
+{
+    if ((sum.high >> 63) == 0) {
+        return {false, sum.high, sum.low};
+    }
+    // Two's-complement negation of the 128-bit value.
+    const std::uint64_t low = ~sum.low + 1;
+    const std::uint64_t high = ~sum.high + (low == 0 ? 1 : 0);
+    return {true, high, low};
+}
+
+WideInteger divide_wide(WideInteger value, std::int64_t divisor, std::uint64_t* remainder)
+{
+    const std::uint64_t d = to_wide_integer(divisor).low;
+    // Restoring binary long division, one bit of the magnitude at a time; the
+    // partial remainder stays below d <= 2^63, so shifting it never loses a bit.
+    std::uint64_t rest = 0;
+    WideInteger quotient{false, 0, 0};
+    for (int bit = 127; bit >= 0; --bit) {
+        const std::uint64_t word = bit >= 64 ? value.high : value.low;
+        rest = (rest << 1) | ((word >> (bit & 63)) & 1u);
+        if (rest >= d) {
+            rest -= d;
+            if (bit >= 64) {
+                quotient.high |= std::uint64_t{1} << (bit - 64);
+            } else {
+                quotient.low |= std::uint64_t{1} << bit;
+            }
+        }
+    }
+    if (remainder != nullptr) {
+        *remainder = rest;
+    }
+    const bool is_zero = quotient.high == 0 && quotient.low == 0;
+    quotient.negative = !is_zero && (value.negative != (divisor < 0));
+    return quotient;
+}
+
+bool operator==(const WideInteger& a, const WideInteger& b)
+{
+    return a.negative == b.negative && a.high == b.high && a.low == b.low;
+}
