@@ -40,7 +40,9 @@ void write_file(const std::string& path, const std::vector<unsigned char>& bytes
     if (file == nullptr) {
         return;
     }
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    if (!bytes.empty()) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+    }
     std::fclose(file);
 }
 

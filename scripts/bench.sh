@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Measures the program against the least dialog program built the same way:
+# start-up time and peak working set under Wine (on a private X server), the
+# executable's size without resources and its imports, and the core natively
+# against the floor of reading its file. Prints the ratios and keeps them in
+# build/bench/summary.txt.
+#
+# Environment: QUILLMERE_BENCH_PAIRS (start-up pairs, default 30),
+# QUILLMERE_BENCH_DISPLAY (X display, default :95),
+# QUILLMERE_BENCH_WINEPREFIX (default /tmp/bench/wine-prefix).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+bash scripts/install-deps.sh
+
+pairs=${QUILLMERE_BENCH_PAIRS:-30}
+display=${QUILLMERE_BENCH_DISPLAY:-:95}
+export QUILLMERE_WINEPREFIX=${QUILLMERE_BENCH_WINEPREFIX:-/tmp/bench/wine-prefix}
+out=$root/build/bench
+run=$out/run
+log=$out/bench.log
+mkdir -p "$run"
+: >"$log"
+
+echo "building (log: $log)"
+# The tests are not needed here; Release measures the core as shipped code.
+cmake --preset native -B build/bench-native -DCMAKE_BUILD_TYPE=Release \
+    -DQUILLMERE_BENCH=ON -DQUILLMERE_TESTS=OFF >>"$log"
+cmake --build build/bench-native --target quillmere_core_benchmark >>"$log"
+cmake --preset windows -B build/bench-windows -DQUILLMERE_BENCH=ON -DQUILLMERE_TESTS=OFF >>"$log"
+cmake --build build/bench-windows --target quillmere quillmere_baseline quillmere_measure >>"$log"
+cp build/bench-windows/app/quillmere.exe build/bench-windows/bench/quillmere_baseline.exe \
+    build/bench-windows/bench/quillmere_measure.exe "$run/"
+
+xvfb_pid=
+stop() {
+    if [[ -n $xvfb_pid ]]; then
+        WINEPREFIX=$QUILLMERE_WINEPREFIX wineserver -k 2>/dev/null || true
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+}
+trap stop EXIT
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >>"$log" 2>&1 &
+xvfb_pid=$!
+socket=/tmp/.X11-unix/X${display#:}
+for _ in $(seq 100); do
+    [[ -S $socket ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb $display did not start (see $log)" >&2; exit 1; }
+    sleep 0.1
+done
+export DISPLAY=$display
+
+summary=$out/summary.txt.new
+{
+    echo "quillmere benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(wine --version)," \
+        "$(i686-w64-mingw32-g++-posix -dumpfullversion) / $(g++ -dumpfullversion)"
+    echo
+    echo "== the program against the least dialog program (MinSizeRel cross build, under Wine)"
+} >"$summary"
+
+echo "measuring under Wine: $pairs start-up pairs after a warm-up"
+scripts/wine-run "$run/quillmere_measure.exe" "$pairs" >>"$summary" 2>>"$log"
+
+echo "measuring the core natively"
+{
+    echo
+    echo "== the core natively (Release, g++)"
+} >>"$summary"
+build/bench-native/bench/quillmere_core_benchmark >>"$summary" 2>>"$log"
+
+mv "$summary" "$out/summary.txt"
+echo
+cat "$out/summary.txt"

@@ -1,0 +1,50 @@
+// Writes a sealed sample "Rating.sav" with plausible figures, for trying the
+// program and for the README's screenshot: write_sample_rating <path>
+#include <cstdio>
+#include <cstring>
+
+#include "rating/integrity.h"
+#include "rating/rating_image.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: write_sample_rating <path>\n");
+        return 2;
+    }
+    RatingImage image = default_rating_image();
+    // rating, battles, wins, draws, losses for slots 0 ... 11
+    const int slots[12][5] = {
+        {1632, 48, 29, 2, 17}, {1555, 31, 17, 1, 13}, {1532, 3, 2, 0, 1},   {1498, 12, 6, 0, 6},
+        {1710, 57, 38, 3, 16}, {1476, 9, 4, 0, 5},    {1521, 20, 11, 1, 8}, {1387, 6, 1, 0, 5},
+        {1500, 0, 0, 0, 0},    {1603, 15, 9, 1, 5},   {1500, 0, 0, 0, 0},   {1588, 11, 7, 0, 4},
+    };
+    int battles = 0, wins = 0, draws = 0, losses = 0;
+    for (int k = 0; k < 12; ++k) {
+        CharacterRecord& record = image.characters[k];
+        record.rating = slots[k][0];
+        record.battles = slots[k][1];
+        record.wins = slots[k][2];
+        record.draws = slots[k][3];
+        record.losses = slots[k][4];
+        battles += record.battles;
+        wins += record.wins;
+        draws += record.draws;
+        losses += record.losses;
+    }
+    image.header = {static_cast<std::int32_t>(RATING_IMAGE_SIZE), 0, battles + 2, wins, losses, draws, 2};
+
+    unsigned char bytes[RATING_IMAGE_SIZE];
+    std::memcpy(bytes, &image, sizeof bytes);
+    image.byte_sum = byte_sum(bytes, BYTE_SUM_SPAN);
+    std::memcpy(bytes, &image, sizeof bytes);
+    image.check_value = rating_check_value(bytes);
+    std::memcpy(bytes, &image, sizeof bytes);
+
+    std::FILE* file = std::fopen(argv[1], "wb");
+    if (file == nullptr || std::fwrite(bytes, 1, sizeof bytes, file) != sizeof bytes) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    return std::fclose(file) == 0 ? 0 : 1;
+}
