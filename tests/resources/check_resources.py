@@ -86,11 +86,9 @@ class Reader:
 
     def align4(self, failures):
         """Skips to the next DWORD; the padding must be zero."""
-        start = self.position
         while self.position % 4:
             if self.take("<B") != 0:
                 failures.append(f"{self.what}: non-zero padding byte at {self.position - 1}")
-        return self.position - start
 
     def sz_or_ord(self):
         """A template string: 0 (none), 0xFFFF plus an ordinal, or UTF-16."""
