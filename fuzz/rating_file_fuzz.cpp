@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -28,12 +29,6 @@ constexpr std::size_t SUM_BYTES = 1388;   // bytes covered by the byte sum
 constexpr std::size_t CHECK_BYTES = 1392; // bytes covered by the check value
 constexpr std::size_t SUM_AT = 1388;
 constexpr std::size_t CHECK_AT = 1392;
-
-#ifdef QUILLMERE_REPLAY
-constexpr unsigned FILE_READ_EVERY = 1;
-#else
-constexpr unsigned FILE_READ_EVERY = 16;
-#endif
 
 using Bytes = std::vector<unsigned char>;
 
@@ -143,6 +138,19 @@ void check_from_bytes(const Bytes& bytes, const char* what)
     FUZZ_CHECK(image_bytes(image) == expected_image(bytes), what);
 }
 
+std::filesystem::path& private_folder()
+{
+    static std::filesystem::path folder;
+    return folder;
+}
+
+void remove_private_folder()
+{
+    std::error_code ignored;
+    std::filesystem::current_path(private_folder().parent_path(), ignored);
+    std::filesystem::remove_all(private_folder(), ignored);
+}
+
 // A fresh folder of our own, made the working directory, where "Rating.sav"
 // can be written and read without touching anything else.
 void enter_private_folder()
@@ -165,13 +173,8 @@ void enter_private_folder()
     }
     std::filesystem::current_path(folder, error);
     FUZZ_CHECK(!error, "cannot enter the private folder");
-    static std::filesystem::path made;
-    made = folder;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::current_path(made.parent_path(), ignored);
-        std::filesystem::remove_all(made, ignored);
-    });
+    private_folder() = folder;
+    FUZZ_CHECK(std::atexit(remove_private_folder) == 0, "cannot arrange the clean-up");
     entered = true;
 }
 
@@ -191,6 +194,26 @@ void check_file_read(const Bytes& bytes, const char* what)
     FUZZ_CHECK(image_bytes(load_rating_image()) == expected_image(bytes), what);
 }
 
+// Every input of the corpus replay; under the fuzzer every 16th (the first
+// included, so a single input run alone always takes this path), as writing
+// and reading the file costs more than all the checks over bytes.
+#ifdef QUILLMERE_REPLAY
+constexpr unsigned FILE_READ_EVERY = 1;
+#else
+constexpr unsigned FILE_READ_EVERY = 16;
+#endif
+
+bool read_through_file()
+{
+    static unsigned inputs_to_skip = 0;
+    if (inputs_to_skip > 0) {
+        --inputs_to_skip;
+        return false;
+    }
+    inputs_to_skip = FILE_READ_EVERY - 1;
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -198,8 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes raw(data, data + size);
     check_from_bytes(raw, "bytes as given");
 
-    static unsigned calls = 0;
-    const bool through_file = calls++ % FILE_READ_EVERY == 0;
+    const bool through_file = read_through_file();
     if (through_file) {
         check_file_read(raw, "file as given");
     }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -147,99 +148,142 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Where reading a piece has got to.
+struct Cursor {
+    const std::string& piece;
+    std::size_t at;
+    const char* what;
+};
+
+bool next_is(const Cursor& cursor, char c)
+{
+    return cursor.at < cursor.piece.size() && cursor.piece[cursor.at] == c;
+}
+
+bool next_is_digit(const Cursor& cursor)
+{
+    return cursor.at < cursor.piece.size() && is_digit(cursor.piece[cursor.at]);
+}
+
+void expect_byte(Cursor& cursor, char c)
+{
+    FUZZ_CHECK(next_is(cursor, c), cursor.what);
+    ++cursor.at;
+}
+
+// One conversion of a format: %d, %Nd, %0Nd, %.Nf or %s.
+struct Conversion {
+    bool zero_pad;
+    std::size_t width;
+    int decimals;
+    char kind;
+};
+
+Conversion read_conversion(const char*& format)
+{
+    Conversion conversion{false, 0, 0, '\0'};
+    conversion.zero_pad = *format == '0';
+    if (conversion.zero_pad) {
+        ++format;
+    }
+    while (is_digit(*format)) {
+        conversion.width = conversion.width * 10 + static_cast<std::size_t>(*format++ - '0');
+    }
+    if (*format == '.') {
+        ++format;
+        conversion.decimals = *format++ - '0';
+    }
+    conversion.kind = *format++;
+    return conversion;
+}
+
+// Space padding first, then the sign, then zero padding and the digits: the
+// value must be the expected one, padded exactly to the width and never cut.
+void expect_integer(Cursor& cursor, const Conversion& conversion, const Decimal& expected)
+{
+    const std::size_t start = cursor.at;
+    std::size_t spaces = 0;
+    while (!conversion.zero_pad && next_is(cursor, ' ')) {
+        ++spaces;
+        ++cursor.at;
+    }
+    const bool negative = next_is(cursor, '-');
+    if (negative) {
+        ++cursor.at;
+    }
+    const std::size_t digits_start = cursor.at;
+    while (next_is_digit(cursor)) {
+        ++cursor.at;
+    }
+    FUZZ_CHECK(cursor.at > digits_start, cursor.what);
+    Decimal shown{negative, cursor.piece.substr(digits_start, cursor.at - digits_start)};
+    std::size_t zeros = 0;
+    while (shown.digits.size() > 1 && shown.digits[0] == '0') {
+        shown.digits.erase(shown.digits.begin());
+        ++zeros;
+    }
+    FUZZ_CHECK(conversion.zero_pad || zeros == 0, cursor.what);
+    FUZZ_CHECK(shown == expected, cursor.what);
+    const std::size_t natural = shown.digits.size() + (negative ? 1 : 0);
+    const std::size_t padding = conversion.zero_pad ? zeros : spaces;
+    const std::size_t width = conversion.width;
+    FUZZ_CHECK(padding == (width > natural ? width - natural : 0), cursor.what);
+    FUZZ_CHECK(cursor.at - start == (width > natural ? width : natural), cursor.what);
+}
+
+// A sign, digits, the point and exactly the conversion's decimals, which must
+// read as the expected text.
+void expect_real(Cursor& cursor, const Conversion& conversion, const std::string& expected)
+{
+    const std::size_t start = cursor.at;
+    if (next_is(cursor, '-')) {
+        ++cursor.at;
+    }
+    while (next_is_digit(cursor)) {
+        ++cursor.at;
+    }
+    expect_byte(cursor, '.');
+    for (int i = 0; i < conversion.decimals; ++i) {
+        FUZZ_CHECK(next_is_digit(cursor), cursor.what);
+        ++cursor.at;
+    }
+    FUZZ_CHECK(cursor.piece.substr(start, cursor.at - start) == expected, cursor.what);
+}
+
 // Reads `piece` against `format`: literal bytes must be there as written, and
 // each conversion must show its expected value in the conversion's shape.
 void match_piece(const std::string& piece, const char* format, const std::vector<Expected>& values,
                  const char* what)
 {
-    std::size_t at = 0;
+    Cursor cursor{piece, 0, what};
     std::size_t next = 0;
-    const std::size_t end = piece.size();
     for (const char* f = format; *f != '\0';) {
-        if (*f != '%') {
-            FUZZ_CHECK(at < end && piece[at] == *f, what);
-            ++at;
-            ++f;
+        if (*f != '%' || f[1] == '%') {
+            expect_byte(cursor, *f);
+            f += *f == '%' ? 2 : 1;
             continue;
         }
         ++f;
-        if (*f == '%') {
-            FUZZ_CHECK(at < end && piece[at] == '%', what);
-            ++at;
-            ++f;
-            continue;
-        }
-        const bool zero_pad = *f == '0';
-        if (zero_pad) {
-            ++f;
-        }
-        std::size_t width = 0;
-        while (is_digit(*f)) {
-            width = width * 10 + static_cast<std::size_t>(*f++ - '0');
-        }
-        int decimals = -1;
-        if (*f == '.') {
-            ++f;
-            decimals = *f++ - '0';
-        }
-        const char conversion = *f++;
+        const Conversion conversion = read_conversion(f);
         FUZZ_CHECK(next < values.size(), "more conversions than values");
         const Expected& expected = values[next++];
-        const std::size_t start = at;
-
-        if (conversion == 's') {
-            FUZZ_CHECK(piece.compare(at, expected.text.size(), expected.text) == 0, what);
-            at += expected.text.size();
-            continue;
+        switch (conversion.kind) {
+        case 's':
+            FUZZ_CHECK(piece.compare(cursor.at, expected.text.size(), expected.text) == 0, what);
+            cursor.at += expected.text.size();
+            break;
+        case 'f':
+            expect_real(cursor, conversion, expected.text);
+            break;
+        case 'd':
+            expect_integer(cursor, conversion, expected.integer);
+            break;
+        default:
+            FUZZ_CHECK(false, "conversion the check does not know");
         }
-        if (conversion == 'f') {
-            if (at < end && piece[at] == '-') {
-                ++at;
-            }
-            while (at < end && is_digit(piece[at])) {
-                ++at;
-            }
-            FUZZ_CHECK(at < end && piece[at] == '.', what);
-            ++at;
-            for (int i = 0; i < decimals; ++i) {
-                FUZZ_CHECK(at < end && is_digit(piece[at]), what);
-                ++at;
-            }
-            FUZZ_CHECK(piece.substr(start, at - start) == expected.text, what);
-            continue;
-        }
-        FUZZ_CHECK(conversion == 'd', "conversion the check does not know");
-        // Space padding first, then the sign, then zero padding and digits.
-        std::size_t spaces = 0;
-        while (!zero_pad && at < end && piece[at] == ' ') {
-            ++spaces;
-            ++at;
-        }
-        const bool negative = at < end && piece[at] == '-';
-        if (negative) {
-            ++at;
-        }
-        const std::size_t digits_start = at;
-        while (at < end && is_digit(piece[at])) {
-            ++at;
-        }
-        FUZZ_CHECK(at > digits_start, what);
-        Decimal shown{negative, piece.substr(digits_start, at - digits_start)};
-        std::size_t zeros = 0;
-        while (shown.digits.size() > 1 && shown.digits[0] == '0') {
-            shown.digits.erase(shown.digits.begin());
-            ++zeros;
-        }
-        FUZZ_CHECK(zero_pad || zeros == 0, what);
-        FUZZ_CHECK(shown == expected.integer, what);
-        // Padded to the width exactly, and never cut.
-        const std::size_t natural = shown.digits.size() + (negative ? 1 : 0);
-        const std::size_t padding = zero_pad ? zeros : spaces;
-        FUZZ_CHECK(padding == (width > natural ? width - natural : 0), what);
-        FUZZ_CHECK(at - start == (width > natural ? width : natural), what);
     }
     FUZZ_CHECK(next == values.size(), "fewer conversions than values");
-    FUZZ_CHECK(at == end, what);
+    FUZZ_CHECK(cursor.at == piece.size(), what);
 }
 
 // Over records 0 ... 9: the base rating without battles, else the sum of
