@@ -5,7 +5,7 @@
 # against the floor of reading its file. Prints the ratios and keeps them in
 # build/bench/summary.txt.
 #
-# Environment: QUILLMERE_BENCH_PAIRS (start-up pairs, default 30),
+# Environment: QUILLMERE_BENCH_PAIRS (start-up pairs, default 40),
 # QUILLMERE_BENCH_DISPLAY (X display, default :95),
 # QUILLMERE_BENCH_WINEPREFIX (default /tmp/bench/wine-prefix).
 set -euo pipefail
@@ -14,7 +14,7 @@ root=$PWD
 
 bash scripts/install-deps.sh
 
-pairs=${QUILLMERE_BENCH_PAIRS:-30}
+pairs=${QUILLMERE_BENCH_PAIRS:-40}
 display=${QUILLMERE_BENCH_DISPLAY:-:95}
 export QUILLMERE_WINEPREFIX=${QUILLMERE_BENCH_WINEPREFIX:-/tmp/bench/wine-prefix}
 out=$root/build/bench
@@ -68,7 +68,7 @@ echo "measuring the core natively"
     echo
     echo "== the core natively (Release, g++)"
 } >>"$summary"
-build/bench-native/bench/quillmere_core_benchmark >>"$summary" 2>>"$log"
+build/bench-native/bench/quillmere_core_benchmark --benchmark_color=false >>"$summary" 2>>"$log"
 
 mv "$summary" "$out/summary.txt"
 echo
