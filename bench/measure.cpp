@@ -23,7 +23,7 @@ namespace {
 
 constexpr char PROGRAM_NAME[] = "quillmere.exe";
 constexpr char BASELINE_NAME[] = "quillmere_baseline.exe";
-constexpr long DEFAULT_PAIRS = 40;
+constexpr long DEFAULT_PAIRS = 60;
 constexpr int WARM_UP_PAIRS = 3;
 constexpr DWORD READY_TIMEOUT_MS = 20000;
 

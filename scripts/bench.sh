@@ -5,7 +5,7 @@
 # against the floor of reading its file. Prints the ratios and keeps them in
 # build/bench/summary.txt.
 #
-# Environment: QUILLMERE_BENCH_PAIRS (start-up pairs, default 40),
+# Environment: QUILLMERE_BENCH_PAIRS (start-up pairs, default 60),
 # QUILLMERE_BENCH_DISPLAY (X display, default :95),
 # QUILLMERE_BENCH_WINEPREFIX (default /tmp/bench/wine-prefix).
 set -euo pipefail
@@ -14,7 +14,7 @@ root=$PWD
 
 bash scripts/install-deps.sh
 
-pairs=${QUILLMERE_BENCH_PAIRS:-40}
+pairs=${QUILLMERE_BENCH_PAIRS:-60}
 display=${QUILLMERE_BENCH_DISPLAY:-:95}
 export QUILLMERE_WINEPREFIX=${QUILLMERE_BENCH_WINEPREFIX:-/tmp/bench/wine-prefix}
 out=$root/build/bench
