@@ -54,8 +54,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     }
     enter_program_directory(GetCommandLineA());
 
-    HWND window = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_REPORT), nullptr,
-                                     report_dialog_proc, 0);
+    HWND window =
+        CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_REPORT), nullptr, report_dialog_proc, 0);
     if (window == nullptr) {
         return REFUSED;
     }

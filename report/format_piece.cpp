@@ -31,6 +31,19 @@ std::size_t magnitude_digits(WideInteger value, char (&digits)[40])
 {
     char reversed[40];
     std::size_t count = 0;
+    if (value.high == 0 && value.low <= UINT32_MAX) {
+        // Every count and rating: 32-bit division is one instruction on any
+        // target, where 64-bit division would need a library helper on i686.
+        auto small = static_cast<std::uint32_t>(value.low);
+        do {
+            reversed[count++] = static_cast<char>('0' + small % 10);
+            small /= 10;
+        } while (small != 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            digits[i] = reversed[count - 1 - i];
+        }
+        return count;
+    }
     value.negative = false;
     do {
         std::uint64_t digit = 0;
@@ -161,7 +174,8 @@ ReportPiece format_piece_values(const char* format, const PieceValue* values, st
             break;
         case 's':
             ++next;
-            if (value != nullptr && value->kind == PieceValue::Kind::text && value->text != nullptr) {
+            if (value != nullptr && value->kind == PieceValue::Kind::text &&
+                value->text != nullptr) {
                 put_text(writer, value->text, width);
             }
             break;

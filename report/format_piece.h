@@ -49,8 +49,7 @@ inline PieceValue piece_value(const char* value)
 // bytes is cut, so nothing is ever written past the buffer.
 ReportPiece format_piece_values(const char* format, const PieceValue* values, std::size_t count);
 
-template <typename... Values>
-ReportPiece format_piece(const char* format, Values... values)
+template <typename... Values> ReportPiece format_piece(const char* format, Values... values)
 {
     if constexpr (sizeof...(Values) == 0) {
         return format_piece_values(format, nullptr, 0);

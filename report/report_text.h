@@ -4,8 +4,8 @@
 #pragma once
 
 // 通算成績 %d戦 %d勝 %d敗 %d分 %d切断   (no line break: the win rate follows)
-inline constexpr char OVERALL_FORMAT[] =
-    "\x92\xCA\x8E\x5A\x90\xAC\x90\xD1 %d\x90\xED %d\x8F\x9F %d\x94\x73 %d\x95\xAA %d\x90\xD8\x92\x66";
+inline constexpr char OVERALL_FORMAT[] = "\x92\xCA\x8E\x5A\x90\xAC\x90\xD1 %d\x90\xED %d\x8F\x9F "
+                                         "%d\x94\x73 %d\x95\xAA %d\x90\xD8\x92\x66";
 
 // 　　勝率:%.2f%%\r\n   (two full-width spaces first)
 inline constexpr char WIN_RATE_FORMAT[] = "\x81\x40\x81\x40\x8F\x9F\x97\xA6:%.2f%%\r\n";

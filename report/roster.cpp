@@ -2,6 +2,7 @@
 
 // The hidden slots 10 and 12 carry the family name alone with its trailing
 // ASCII space; one ASCII space separates family and given names.
+// clang-format off
 const RosterSlot ROSTER[ROSTER_SIZE] = {
     {"\x93\xBC\x83\x96\x95\xF4 \x89\x6C\x8E\x6D", true},                                  // 鴇ヶ峰 瑛士
     {"\x93\xBC\x83\x96\x95\xF4 \x90\xE7\x92\xDF", true},                                  // 鴇ヶ峰 千鶴
@@ -17,3 +18,4 @@ const RosterSlot ROSTER[ROSTER_SIZE] = {
     {"\x93\xBC\x83\x96\x95\xF4 \x97\x74\x8C\x8E", true},                                  // 鴇ヶ峰 葉月
     {"\x93\xBC\x83\x96\x95\xF4 ", false},                                                 // 鴇ヶ峰 (hidden)
 };
+// clang-format on

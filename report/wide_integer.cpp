@@ -1,5 +1,7 @@
 #include "report/wide_integer.h"
 
+#include <bit>
+
 WideInteger to_wide_integer(std::int64_t value)
 {
     // Negate in unsigned arithmetic so INT64_MIN is no special case.
@@ -33,7 +35,10 @@ WideInteger divide_wide(WideInteger value, std::int64_t divisor, std::uint64_t* 
     // partial remainder stays below d <= 2^63, so shifting it never loses a bit.
     std::uint64_t rest = 0;
     WideInteger quotient{false, 0, 0};
-    for (int bit = 127; bit >= 0; --bit) {
+    // Leading zero bits of the magnitude leave the remainder 0 and add nothing
+    // to the quotient: start at the highest set bit.
+    const int top = value.high != 0 ? 64 + std::bit_width(value.high) : std::bit_width(value.low);
+    for (int bit = top - 1; bit >= 0; --bit) {
         const std::uint64_t word = bit >= 64 ? value.high : value.low;
         rest = (rest << 1) | ((word >> (bit & 63)) & 1u);
         if (rest >= d) {
