@@ -37,7 +37,8 @@ WideInteger divide_wide(WideInteger value, std::int64_t divisor, std::uint64_t* 
     WideInteger quotient{false, 0, 0};
     // Leading zero bits of the magnitude leave the remainder 0 and add nothing
     // to the quotient: start at the highest set bit.
-    const int top = value.high != 0 ? 64 + std::bit_width(value.high) : std::bit_width(value.low);
+    const int top = value.high != 0 ? 64 + static_cast<int>(std::bit_width(value.high))
+                                    : static_cast<int>(std::bit_width(value.low));
     for (int bit = top - 1; bit >= 0; --bit) {
         const std::uint64_t word = bit >= 64 ? value.high : value.low;
         rest = (rest << 1) | ((word >> (bit & 63)) & 1u);

@@ -56,6 +56,19 @@ entries = [entry for entry in json.load(open(source)) if entry["file"] in wanted
 json.dump(entries, open(target, "w"), indent=1)
 EOF
 
+# The same database without the GCC-only flags clang rejects, for clang-tidy.
+mkdir -p "$cross/tidy"
+python3 - "$cross/compile_commands.json" "$cross/tidy/compile_commands.json" <<'EOF'
+import json, sys
+source, target = sys.argv[1:]
+gcc_only = ("-mpreferred-stack-boundary=",)
+entries = json.load(open(source))
+for entry in entries:
+    entry["command"] = " ".join(word for word in entry["command"].split()
+                                if not word.startswith(gcc_only))
+json.dump(entries, open(target, "w"), indent=1)
+EOF
+
 # MinGW's C++ headers, which clang does not find on its own for this target.
 mingw_cxx_includes=()
 while read -r folder; do
@@ -72,11 +85,11 @@ status=0
 printf '%s\n' "${native_files[@]}" |
     xargs -P "$jobs" -n 1 "$clang_tidy" -p "$native" --quiet >>"$findings" 2>/dev/null || status=1
 printf '%s\n' "${cross_files[@]}" |
-    xargs -P "$jobs" -n 1 "$clang_tidy" -p "$cross" --quiet \
+    xargs -P "$jobs" -n 1 "$clang_tidy" -p "$cross/tidy" --quiet \
         --extra-arg-before=--target=i686-w64-mingw32 "${mingw_cxx_includes[@]}" \
         >>"$findings" 2>/dev/null || status=1
 grep -E ': (warning|error): ' "$findings" | sort -u || true
-tidy_count=$(grep -E ': (warning|error): ' "$findings" | sort -u | wc -l)
+tidy_count=$( (grep -E ': (warning|error): ' "$findings" || true) | sort -u | wc -l)
 if ((status != 0 && tidy_count == 0)); then
     echo "clang-tidy failed without a finding; run it by hand on the files above" >&2
     tidy_count=1

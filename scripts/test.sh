@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the core natively, the core under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the cross-built program
-# and tests under Wine (headless, on a private X server). Installs what is
-# missing first. Exits non-zero on the first failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the cross-built program and
+# tests under Wine (headless, on a private X server), the fuzz targets for a
+# fixed number of runs, and the static analysers. Installs what is missing
+# first. Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,15 +11,36 @@ bash scripts/install-deps.sh
 
 stage() { printf '\n==== %s\n' "$*"; }
 
+# Runs ctest and adds its counts to the totals printed at the end.
+passed=0
+failed=0
+log=$(mktemp)
+run_ctest() {
+    local status=0
+    "$@" 2>&1 | tee "$log" || status=$?
+    local line total bad
+    line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)
+    if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+        bad=${BASH_REMATCH[1]}
+        total=${BASH_REMATCH[2]}
+        passed=$((passed + total - bad))
+        failed=$((failed + bad))
+    fi
+    if ((status != 0)); then
+        echo "tests: $passed passed, $((failed > 0 ? failed : 1)) failed"
+        exit "$status"
+    fi
+}
+
 stage "native build and tests"
 cmake --preset native >/dev/null
 cmake --build --preset native
-ctest --preset native
+run_ctest ctest --preset native
 
 stage "sanitizer build and tests"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
-ctest --preset sanitize
+run_ctest ctest --preset sanitize
 
 stage "Windows build and tests under Wine"
 cmake --preset windows >/dev/null
@@ -29,6 +51,14 @@ stop_wine() {
     done
 }
 trap stop_wine EXIT
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
+run_ctest xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
+
+stage "fuzz targets, a fixed number of runs each"
+bash scripts/fuzz.sh
+
+stage "static analysis: clang-tidy and cppcheck"
+bash scripts/static-analysis.sh
 
 stage "all tests passed"
+rm -f "$log"
+echo "tests: $passed passed, $failed failed"

@@ -33,13 +33,13 @@ std::string report_of(const RatingImage& image)
 }
 
 // Readable names of the shown slots, in order (slots 10 and 12 are hidden).
-const char* const SHOWN_NAMES[] = {"鴇ヶ峰 瑛士", "鴇ヶ峰 千鶴", "澪那", "瑞葉",
-                                   "グラディナ", "ヴェルナ207", "ザルヴァ", "リゼ・オルフェリア",
-                                   "フェルミナ", "オルフェリア", "鴇ヶ峰 葉月"};
+const char* const SHOWN_NAMES[] = {
+    "鴇ヶ峰 瑛士", "鴇ヶ峰 千鶴",        "澪那",       "瑞葉",         "グラディナ", "ヴェルナ207",
+    "ザルヴァ",    "リゼ・オルフェリア", "フェルミナ", "オルフェリア", "鴇ヶ峰 葉月"};
 
 std::string sjis(const std::string& utf8)
 {
-    const std::string bytes = cp932_from_utf8(utf8);
+    std::string bytes = cp932_from_utf8(utf8);
     EXPECT_FALSE(bytes.empty()) << "no code page 932 form for " << utf8;
     return bytes;
 }
@@ -55,10 +55,11 @@ TEST(ReportText, EveryLiteralIsTheCodePage932FormOfItsText)
     EXPECT_EQ(SLOT_COUNTS_FORMAT, sjis("%4d戦 %4d勝 %4d敗 %4d分　RP:%04d"));
     EXPECT_EQ(SLOT_SHARE_FORMAT, sjis(" (%.1f%%)　%s\r\n"));
 
-    const char* const names[ROSTER_SIZE] = {"鴇ヶ峰 瑛士", "鴇ヶ峰 千鶴", "澪那", "瑞葉",
-                                            "グラディナ", "ヴェルナ207", "ザルヴァ", "リゼ・オルフェリア",
-                                            "フェルミナ", "オルフェリア", "鴇ヶ峰 ", "鴇ヶ峰 葉月",
-                                            "鴇ヶ峰 "};
+    const char* const names[ROSTER_SIZE] = {
+        "鴇ヶ峰 瑛士", "鴇ヶ峰 千鶴",  "澪那",     "瑞葉",
+        "グラディナ",  "ヴェルナ207",  "ザルヴァ", "リゼ・オルフェリア",
+        "フェルミナ",  "オルフェリア", "鴇ヶ峰 ",  "鴇ヶ峰 葉月",
+        "鴇ヶ峰 "};
     for (std::size_t k = 0; k < ROSTER_SIZE; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(ROSTER[k].name, sjis(names[k]));
@@ -68,9 +69,11 @@ TEST(ReportText, EveryLiteralIsTheCodePage932FormOfItsText)
 
 TEST(BuildReport, DefaultImageShowsZerosAndTheBaseRating)
 {
-    std::string expected = sjis("通算成績 0戦 0勝 0敗 0分 0切断　　勝率:0.00%\r\n平均RP:1500\r\n\r\n");
+    std::string expected =
+        sjis("通算成績 0戦 0勝 0敗 0分 0切断　　勝率:0.00%\r\n平均RP:1500\r\n\r\n");
     for (const char* name : SHOWN_NAMES) {
-        expected += sjis(std::string("   0戦    0勝    0敗    0分　RP:1500 (0.0%)　") + name + "\r\n");
+        expected +=
+            sjis(std::string("   0戦    0勝    0敗    0分　RP:1500 (0.0%)　") + name + "\r\n");
     }
     EXPECT_EQ(report_of(default_rating_image()), expected);
 }
@@ -96,14 +99,16 @@ TEST(BuildReport, WorkedExample)
     const std::vector<std::string> pieces = pieces_of(sealed(image));
     EXPECT_EQ(pieces[0] + pieces[1], sjis("通算成績 12戦 7勝 4敗 1分 0切断　　勝率:58.33%\r\n"));
     EXPECT_EQ(pieces[2], sjis("平均RP:1532\r\n"));
-    EXPECT_EQ(pieces[8] + pieces[9], sjis("   3戦    2勝    1敗    0分　RP:1532 (25.0%)　澪那\r\n"));
+    EXPECT_EQ(pieces[8] + pieces[9],
+              sjis("   3戦    2勝    1敗    0分　RP:1532 (25.0%)　澪那\r\n"));
 }
 
 TEST(BuildReport, HiddenSlotsAndSlotEleven)
 {
     RatingImage image = default_rating_image();
     image.header.total_battles = 40;
-    for (const std::size_t hidden : {std::size_t{10}, std::size_t{12}, std::size_t{13}, std::size_t{19}}) {
+    for (const std::size_t hidden :
+         {std::size_t{10}, std::size_t{12}, std::size_t{13}, std::size_t{19}}) {
         image.characters[hidden] = {7777, 777, 777, 777, 777, {}};
     }
     image.characters[11] = {2345, 10, 6, 1, 3, {}};
@@ -143,7 +148,8 @@ TEST(BuildReport, ZeroTotalBattlesShowZeroRatesWhateverTheCounts)
     EXPECT_EQ(text.find("nan"), std::string::npos);
     EXPECT_EQ(text.find("-0.0"), std::string::npos);
     std::size_t shares = 0;
-    for (std::size_t at = text.find(" (0.0%)"); at != std::string::npos; at = text.find(" (0.0%)", at + 1)) {
+    for (std::size_t at = text.find(" (0.0%)"); at != std::string::npos;
+         at = text.find(" (0.0%)", at + 1)) {
         ++shares;
     }
     EXPECT_EQ(shares, 11u);

@@ -25,9 +25,9 @@ TEST(FixedDecimal, RoundsThe17DigitTextHalfAwayFromZero)
         const char* text;
     };
     const Case cases[] = {
-        {3.125, 2, "3.13"},   // exact tie: up, where a C runtime may print 3.12
-        {6.25, 1, "6.3"},     // exact tie: up, not to even
-        {-6.25, 1, "-6.3"},   // away from zero on the negative side too
+        {3.125, 2, "3.13"}, // exact tie: up, where a C runtime may print 3.12
+        {6.25, 1, "6.3"},   // exact tie: up, not to even
+        {-6.25, 1, "-6.3"}, // away from zero on the negative side too
         {0.125, 2, "0.13"},
         {58.333333333333336, 2, "58.33"},
         {25.0, 1, "25.0"},
@@ -37,8 +37,8 @@ TEST(FixedDecimal, RoundsThe17DigitTextHalfAwayFromZero)
         {0.105, 2, "0.11"},
         {1.45, 1, "1.5"},
         // Below the half in 17 digits too: down.
-        {2.675, 2, "2.67"},  // 2.6749999999999998
-        {1.005, 2, "1.00"},   // 1.0049999999999999
+        {2.675, 2, "2.67"}, // 2.6749999999999998
+        {1.005, 2, "1.00"}, // 1.0049999999999999
         {0.005, 2, "0.01"},
         {0.0049, 2, "0.00"},
         {0.05, 1, "0.1"},

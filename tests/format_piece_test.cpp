@@ -8,8 +8,7 @@
 
 namespace {
 
-template <typename... Values>
-std::string formatted(const char* format, Values... values)
+template <typename... Values> std::string formatted(const char* format, Values... values)
 {
     const ReportPiece piece = format_piece(format, values...);
     EXPECT_EQ(std::string(piece.text).size(), piece.length);
@@ -37,7 +36,7 @@ TEST(FormatPiece, IntegerConversions)
         {"%4d", 12345, "12345"}, // wider than the field: shown whole
         {"%04d", 987, "0987"},
         {"%04d", 1500, "1500"},
-        {"%04d", -5, "-005"},    // the sign takes one of the four places
+        {"%04d", -5, "-005"}, // the sign takes one of the four places
         {"%04d", 10000, "10000"},
         {"%04d", INT32_LOWEST, "-2147483648"},
         {"RP:%04d!", 42, "RP:0042!"},
@@ -51,7 +50,8 @@ TEST(FormatPiece, IntegerConversions)
 TEST(FormatPiece, WideIntegersPrintAllTheirDigits)
 {
     EXPECT_EQ(formatted("%04d", WideInteger{false, 2, 0}), "36893488147419103232"); // 2^65
-    EXPECT_EQ(formatted("%04d", WideInteger{true, 0, 9223372036854775808u}), "-9223372036854775808");
+    EXPECT_EQ(formatted("%04d", WideInteger{true, 0, 9223372036854775808u}),
+              "-9223372036854775808");
     EXPECT_EQ(formatted("%04d", WideInteger{false, 0, 7}), "0007");
 }
 
@@ -80,10 +80,11 @@ TEST(FormatPiece, NeverPassesTheSharedBuffer)
     EXPECT_EQ(text, std::string(PIECE_BUFFER_SIZE - 1, 'x'));
     EXPECT_EQ(formatted("%999999999999999999999d", 5).size(), PIECE_BUFFER_SIZE - 1);
     EXPECT_EQ(formatted("%.99999f%.99999f", 1e300, -1e300).size(), PIECE_BUFFER_SIZE - 1);
-    const std::string many_values = formatted("%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d"
-                                              "%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d",
-                                              INT32_LOWEST, INT32_LOWEST, INT32_LOWEST, INT32_LOWEST,
-                                              INT32_LOWEST, INT32_LOWEST, INT32_LOWEST, INT32_LOWEST);
+    const std::string many_values =
+        formatted("%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d"
+                  "%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d",
+                  INT32_LOWEST, INT32_LOWEST, INT32_LOWEST, INT32_LOWEST, INT32_LOWEST,
+                  INT32_LOWEST, INT32_LOWEST, INT32_LOWEST);
     EXPECT_EQ(many_values.size(), 8u * 11u);
 }
 

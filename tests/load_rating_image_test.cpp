@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,8 @@ TEST(RatingImageFromBytes, RejectsEveryBrokenCheck)
     }
     cases.push_back(wrong_size);
 
-    for (const std::size_t offset : {std::size_t{4}, std::size_t{8}, std::size_t{700}, std::size_t{1387}}) {
+    for (const std::size_t offset :
+         {std::size_t{4}, std::size_t{8}, std::size_t{700}, std::size_t{1387}}) {
         Case flipped{"byte flipped in the summed span", good};
         flipped.bytes[offset] ^= 0x01;
         cases.push_back(flipped);
@@ -109,7 +111,8 @@ TEST(RatingImageFromBytes, RejectsEveryBrokenCheck)
 TEST(RatingImageFromBytes, TheDefaultImageItselfIsNotAValidFile)
 {
     const std::vector<unsigned char> bytes = bytes_of(default_rating_image());
-    EXPECT_TRUE(same_bytes(rating_image_from_bytes(bytes.data(), bytes.size()), default_rating_image()));
+    EXPECT_TRUE(
+        same_bytes(rating_image_from_bytes(bytes.data(), bytes.size()), default_rating_image()));
 }
 
 // Runs each test in a fresh empty working directory.
@@ -120,7 +123,8 @@ protected:
         previous_ = std::filesystem::current_path();
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
         folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("quillmere-load-") + info->name() + "-" + std::to_string(std::rand()));
+                  (std::string("quillmere-load-") + info->name() + "-" +
+                   std::to_string(std::random_device{}()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         std::filesystem::current_path(folder_);
@@ -145,7 +149,7 @@ TEST_F(LoadRatingImage, ValidFileIsReadAndLeftAsItWas)
     const RatingImage image = sample_image();
     std::vector<unsigned char> bytes = bytes_of(image);
     bytes.resize(1500, 0x11);
-    write_file("Rating.sav", bytes);
+    ASSERT_TRUE(write_file("Rating.sav", bytes));
     const auto written = std::filesystem::last_write_time("Rating.sav");
 
     EXPECT_TRUE(same_bytes(load_rating_image(), image));
@@ -157,10 +161,10 @@ TEST_F(LoadRatingImage, ShortOrEmptyFileOrFolderGivesTheDefaultImage)
 {
     std::vector<unsigned char> bytes = bytes_of(sample_image());
     bytes.pop_back();
-    write_file("Rating.sav", bytes);
+    ASSERT_TRUE(write_file("Rating.sav", bytes));
     EXPECT_TRUE(same_bytes(load_rating_image(), default_rating_image()));
 
-    write_file("Rating.sav", {});
+    ASSERT_TRUE(write_file("Rating.sav", {}));
     EXPECT_TRUE(same_bytes(load_rating_image(), default_rating_image()));
 
     std::filesystem::remove("Rating.sav");
@@ -172,7 +176,7 @@ TEST_F(LoadRatingImage, ShortOrEmptyFileOrFolderGivesTheDefaultImage)
 TEST_F(LoadRatingImage, FileHeldOpenElsewhereGivesTheDefaultImage)
 {
     const RatingImage image = sample_image();
-    write_file("Rating.sav", bytes_of(image));
+    ASSERT_TRUE(write_file("Rating.sav", bytes_of(image)));
     // Even a handle that lets others read and write blocks our unshared open.
     HANDLE other = CreateFileA("Rating.sav", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

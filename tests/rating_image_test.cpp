@@ -14,8 +14,8 @@ TEST(DefaultRatingImage, IsZeroButForTheBaseRatingOfEveryRecord)
     std::vector<unsigned char> expected(RATING_IMAGE_SIZE, 0);
     for (std::size_t k = 0; k < CHARACTER_COUNT; ++k) {
         const std::size_t offset = 28 + 68 * k;
-        expected[offset] = 1500 & 0xFF;     // 0xDC
-        expected[offset + 1] = 1500 >> 8;   // 0x05
+        expected[offset] = 1500 & 0xFF;   // 0xDC
+        expected[offset + 1] = 1500 >> 8; // 0x05
     }
     EXPECT_EQ(bytes_of(image), expected);
 }

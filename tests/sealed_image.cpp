@@ -34,16 +34,15 @@ std::vector<unsigned char> bytes_of(const RatingImage& image)
     return bytes;
 }
 
-void write_file(const std::string& path, const std::vector<unsigned char>& bytes)
+bool write_file(const std::string& path, const std::vector<unsigned char>& bytes)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        return;
+        return false;
     }
-    if (!bytes.empty()) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-    }
-    std::fclose(file);
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
 }
 
 std::uint32_t published_crc32(const unsigned char* bytes, std::size_t count)

@@ -16,8 +16,8 @@ RatingImage sealed_with_totals(int battles, int wins, int losses, int draws, int
 
 std::vector<unsigned char> bytes_of(const RatingImage& image);
 
-// Writes `bytes` to `path`, replacing it.
-void write_file(const std::string& path, const std::vector<unsigned char>& bytes);
+// Writes `bytes` to `path`, replacing it; false when that failed.
+bool write_file(const std::string& path, const std::vector<unsigned char>& bytes);
 
 // The published CRC-32 (for the negative test: the file must not accept it).
 std::uint32_t published_crc32(const unsigned char* bytes, std::size_t count);

@@ -19,7 +19,10 @@ int main(int argc, char** argv)
         {1710, 57, 38, 3, 16}, {1476, 9, 4, 0, 5},    {1521, 20, 11, 1, 8}, {1387, 6, 1, 0, 5},
         {1500, 0, 0, 0, 0},    {1603, 15, 9, 1, 5},   {1500, 0, 0, 0, 0},   {1588, 11, 7, 0, 4},
     };
-    int battles = 0, wins = 0, draws = 0, losses = 0;
+    int battles = 0;
+    int wins = 0;
+    int draws = 0;
+    int losses = 0;
     for (int k = 0; k < 12; ++k) {
         CharacterRecord& record = image.characters[k];
         record.rating = slots[k][0];
@@ -32,7 +35,8 @@ int main(int argc, char** argv)
         draws += record.draws;
         losses += record.losses;
     }
-    image.header = {static_cast<std::int32_t>(RATING_IMAGE_SIZE), 0, battles + 2, wins, losses, draws, 2};
+    image.header = {
+        static_cast<std::int32_t>(RATING_IMAGE_SIZE), 0, battles + 2, wins, losses, draws, 2};
 
     unsigned char bytes[RATING_IMAGE_SIZE];
     std::memcpy(bytes, &image, sizeof bytes);

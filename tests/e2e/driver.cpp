@@ -16,6 +16,7 @@
 
 #include <shellapi.h>
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -127,10 +128,18 @@ bool write_whole_file(const std::string& path, const unsigned char* bytes, std::
     DWORD written = 0;
     const BOOL ok = WriteFile(file, bytes, static_cast<DWORD>(count), &written, nullptr);
     CloseHandle(file);
-    return ok && written == count;
+    return ok != FALSE && written == count;
 }
 
 // --- seal -------------------------------------------------------------------
+
+// A whole decimal index, nothing else.
+bool parse_index(const std::string& text, std::size_t& index)
+{
+    const char* const end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, index);
+    return !text.empty() && error == std::errc{} && at == end;
+}
 
 std::int32_t* field_of(RatingImage& image, const std::string& name)
 {
@@ -154,13 +163,14 @@ std::int32_t* field_of(RatingImage& image, const std::string& name)
         return &header.total_disconnects;
     }
     // cK.rating, cK.battles, cK.wins, cK.draws, cK.losses, cK.extraN
-    unsigned slot = 0;
-    char member[16] = {};
-    if (std::sscanf(name.c_str(), "c%u.%15s", &slot, member) != 2 || slot >= CHARACTER_COUNT) {
+    const std::size_t dot = name.find('.');
+    std::size_t slot = 0;
+    if (name.size() < 2 || name[0] != 'c' || dot == std::string::npos ||
+        !parse_index(name.substr(1, dot - 1), slot) || slot >= CHARACTER_COUNT) {
         return nullptr;
     }
     CharacterRecord& record = image.characters[slot];
-    const std::string field = member;
+    const std::string field = name.substr(dot + 1);
     if (field == "rating") {
         return &record.rating;
     }
@@ -176,8 +186,8 @@ std::int32_t* field_of(RatingImage& image, const std::string& name)
     if (field == "losses") {
         return &record.losses;
     }
-    unsigned extra = 0;
-    if (std::sscanf(member, "extra%u", &extra) == 1 && extra < 12) {
+    std::size_t extra = 0;
+    if (field.rfind("extra", 0) == 0 && parse_index(field.substr(5), extra) && extra < 12) {
         return &record.extra[extra];
     }
     return nullptr;
@@ -307,6 +317,9 @@ int command_icon_argb(const std::vector<std::string>& arguments)
     if (icon == nullptr || !GetIconInfo(icon, &info) || info.hbmColor == nullptr) {
         std::fprintf(stderr, "icon-argb: no colour icon %d in %s (error %lu)\n", IDI_APP,
                      arguments[1].c_str(), GetLastError());
+        if (module != nullptr) {
+            FreeLibrary(module);
+        }
         return 1;
     }
     BITMAP bitmap{};
@@ -371,9 +384,10 @@ std::string escaped(const std::string& text, std::size_t from, std::size_t count
         if (c >= 0x20 && c < 0x7F && c != '\\') {
             out += static_cast<char>(c);
         } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
+            constexpr char digits[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 0x0F];
         }
     }
     return out;
@@ -720,6 +734,8 @@ bool bring_to_front(HWND window)
     return true;
 }
 
+// HWND is a handle value: there is nothing to make const behind it.
+// cppcheck-suppress constParameter
 bool wait_for_focus(const Started& started, HWND expected, const char* what)
 {
     const DWORD begin = GetTickCount();
@@ -811,6 +827,8 @@ void check_field_is_read_only(HWND window, const Started& started, const std::st
                  reinterpret_cast<LPARAM>(&end));
     // Selections count characters, not code page bytes.
     const LRESULT length = SendMessageW(field, WM_GETTEXTLENGTH, 0, 0);
+    // EM_GETSEL wrote both through the pointers above.
+    // cppcheck-suppress knownConditionTrueFalse
     if (start != 0 || end != static_cast<DWORD>(length)) {
         fail("Tab selected %lu..%lu of %ld characters", start, end, static_cast<long>(length));
     }
@@ -1117,7 +1135,7 @@ Started start_together(const RunOptions& options, long long count)
     std::size_t running = copies.size();
     while (running > 1 && GetTickCount() - begin < EXIT_TIMEOUT_MS * 2) {
         running = 0;
-        for (Started& copy : copies) {
+        for (const Started& copy : copies) {
             running += has_exited(copy.info.hProcess) ? 0 : 1;
         }
         Sleep(POLL_MS);
