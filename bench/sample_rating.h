@@ -2,15 +2,14 @@
 // every shown slot, so the program shows its full report.
 #pragma once
 
-#include <string>
-
+#include "fixtures.h"
 #include "rating/rating_image.h"
 
 // An image that passes the size word, byte sum and check value.
 RatingImage sample_rating_image();
 
 // Writes the image as the whole file at `path`; false when that fails.
-bool write_rating_file(const char* path, const RatingImage& image);
-
-// The report text the program shows for `image`: build_report's pieces joined.
-std::string report_text(const RatingImage& image);
+inline bool write_rating_file(const char* path, const RatingImage& image)
+{
+    return write_file(path, bytes_of(image));
+}

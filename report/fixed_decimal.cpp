@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "report/text_writer.h"
+
 namespace {
 
 // An unsigned integer of up to 1280 bits, least significant word first: room
@@ -157,19 +159,7 @@ Significant significant_digits(std::uint64_t mantissa, int binary_exponent)
     return result;
 }
 
-struct Writer {
-    char* at;
-    char* end;
-};
-
-void put(Writer& writer, char c)
-{
-    if (writer.at < writer.end) {
-        *writer.at++ = c;
-    }
-}
-
-void put_text(Writer& writer, const char* text)
+void put_text(TextWriter& writer, const char* text)
 {
     while (*text != '\0') {
         put(writer, *text++);
@@ -184,7 +174,7 @@ constexpr int MAX_FIXED_DIGITS = 310 + MAX_DECIMALS;
 
 std::size_t write_fixed_decimal(double value, int decimals, char* out, std::size_t capacity)
 {
-    Writer writer{out, out + capacity};
+    TextWriter writer{out, out + capacity};
     decimals = decimals < 0 ? 0 : decimals > MAX_DECIMALS ? MAX_DECIMALS : decimals;
 
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);

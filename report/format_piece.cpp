@@ -1,25 +1,14 @@
 #include "report/format_piece.h"
 
 #include "report/fixed_decimal.h"
+#include "report/text_writer.h"
 
 namespace {
 
 // The one buffer all pieces are formatted into.
 char piece_buffer[PIECE_BUFFER_SIZE];
 
-struct Writer {
-    char* at;
-    char* end; // one before the buffer's last byte, kept for the terminator
-};
-
-void put(Writer& writer, char c)
-{
-    if (writer.at < writer.end) {
-        *writer.at++ = c;
-    }
-}
-
-void put_padding(Writer& writer, char pad, std::size_t count)
+void put_padding(TextWriter& writer, char pad, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
         put(writer, pad);
@@ -31,32 +20,27 @@ std::size_t magnitude_digits(WideInteger value, char (&digits)[40])
 {
     char reversed[40];
     std::size_t count = 0;
-    if (value.high == 0 && value.low <= UINT32_MAX) {
-        // Every count and rating: 32-bit division is one instruction on any
-        // target, where 64-bit division would need a library helper on i686.
-        auto small = static_cast<std::uint32_t>(value.low);
-        do {
-            reversed[count++] = static_cast<char>('0' + small % 10);
-            small /= 10;
-        } while (small != 0);
-        for (std::size_t i = 0; i < count; ++i) {
-            digits[i] = reversed[count - 1 - i];
-        }
-        return count;
-    }
     value.negative = false;
-    do {
+    // Wide division only while the value needs more than 32 bits: every count
+    // and rating takes the 32-bit loop, one instruction per division on any
+    // target, where 64-bit division would need a library helper on i686.
+    while (value.high != 0 || value.low > UINT32_MAX) {
         std::uint64_t digit = 0;
         value = divide_wide(value, 10, &digit);
         reversed[count++] = static_cast<char>('0' + digit);
-    } while (value.high != 0 || value.low != 0);
+    }
+    auto small = static_cast<std::uint32_t>(value.low);
+    do {
+        reversed[count++] = static_cast<char>('0' + small % 10);
+        small /= 10;
+    } while (small != 0);
     for (std::size_t i = 0; i < count; ++i) {
         digits[i] = reversed[count - 1 - i];
     }
     return count;
 }
 
-void put_integer(Writer& writer, WideInteger value, std::size_t width, bool zero_pad)
+void put_integer(TextWriter& writer, WideInteger value, std::size_t width, bool zero_pad)
 {
     char digits[40];
     const std::size_t count = magnitude_digits(value, digits);
@@ -76,7 +60,7 @@ void put_integer(Writer& writer, WideInteger value, std::size_t width, bool zero
     }
 }
 
-void put_real(Writer& writer, double value, int decimals, std::size_t width, bool zero_pad)
+void put_real(TextWriter& writer, double value, int decimals, std::size_t width, bool zero_pad)
 {
     // 309 integer digits, the point, 40 decimals and a sign at most.
     char text[360];
@@ -92,7 +76,7 @@ void put_real(Writer& writer, double value, int decimals, std::size_t width, boo
     }
 }
 
-void put_text(Writer& writer, const char* text, std::size_t width)
+void put_text(TextWriter& writer, const char* text, std::size_t width)
 {
     std::size_t length = 0;
     while (text[length] != '\0') {
@@ -127,7 +111,8 @@ std::size_t read_number(const char*& at)
 
 ReportPiece format_piece_values(const char* format, const PieceValue* values, std::size_t count)
 {
-    Writer writer{piece_buffer, piece_buffer + PIECE_BUFFER_SIZE - 1};
+    // The buffer's last byte is kept for the terminator.
+    TextWriter writer{piece_buffer, piece_buffer + PIECE_BUFFER_SIZE - 1};
     std::size_t next = 0;
     const char* at = format;
     while (*at != '\0') {

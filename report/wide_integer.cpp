@@ -58,8 +58,3 @@ WideInteger divide_wide(WideInteger value, std::int64_t divisor, std::uint64_t* 
     quotient.negative = !is_zero && (value.negative != (divisor < 0));
     return quotient;
 }
-
-bool operator==(const WideInteger& a, const WideInteger& b)
-{
-    return a.negative == b.negative && a.high == b.high && a.low == b.low;
-}

@@ -26,5 +26,3 @@ WideInteger sum_value(WideSum sum);
 // sign of the quotient. The magnitude's remainder goes to *remainder when
 // that is not null.
 WideInteger divide_wide(WideInteger value, std::int64_t divisor, std::uint64_t* remainder);
-
-bool operator==(const WideInteger& a, const WideInteger& b);

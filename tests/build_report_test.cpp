@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "cp932.h"
+#include "fixtures.h"
 #include "report/build_report.h"
 #include "report/report_text.h"
 #include "report/roster.h"
-#include "sealed_image.h"
 
 namespace {
 
@@ -23,19 +23,16 @@ std::vector<std::string> pieces_of(const RatingImage& image)
     return pieces;
 }
 
-std::string report_of(const RatingImage& image)
-{
-    std::string text;
-    for (const std::string& piece : pieces_of(image)) {
-        text += piece;
-    }
-    return text;
-}
-
-// Readable names of the shown slots, in order (slots 10 and 12 are hidden).
-const char* const SHOWN_NAMES[] = {
+// Readable names of the roster's slots; 10 and 12 are hidden.
+const char* const NAMES[ROSTER_SIZE] = {
     "鴇ヶ峰 瑛士", "鴇ヶ峰 千鶴",        "澪那",       "瑞葉",         "グラディナ", "ヴェルナ207",
-    "ザルヴァ",    "リゼ・オルフェリア", "フェルミナ", "オルフェリア", "鴇ヶ峰 葉月"};
+    "ザルヴァ",    "リゼ・オルフェリア", "フェルミナ", "オルフェリア", "鴇ヶ峰 ",    "鴇ヶ峰 葉月",
+    "鴇ヶ峰 "};
+
+bool is_hidden(std::size_t slot)
+{
+    return slot == 10 || slot == 12;
+}
 
 std::string sjis(const std::string& utf8)
 {
@@ -55,15 +52,10 @@ TEST(ReportText, EveryLiteralIsTheCodePage932FormOfItsText)
     EXPECT_EQ(SLOT_COUNTS_FORMAT, sjis("%4d戦 %4d勝 %4d敗 %4d分　RP:%04d"));
     EXPECT_EQ(SLOT_SHARE_FORMAT, sjis(" (%.1f%%)　%s\r\n"));
 
-    const char* const names[ROSTER_SIZE] = {
-        "鴇ヶ峰 瑛士", "鴇ヶ峰 千鶴",  "澪那",     "瑞葉",
-        "グラディナ",  "ヴェルナ207",  "ザルヴァ", "リゼ・オルフェリア",
-        "フェルミナ",  "オルフェリア", "鴇ヶ峰 ",  "鴇ヶ峰 葉月",
-        "鴇ヶ峰 "};
     for (std::size_t k = 0; k < ROSTER_SIZE; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(ROSTER[k].name, sjis(names[k]));
-        EXPECT_EQ(ROSTER[k].shown, k != 10 && k != 12);
+        EXPECT_EQ(ROSTER[k].name, sjis(NAMES[k]));
+        EXPECT_EQ(ROSTER[k].shown, !is_hidden(k));
     }
 }
 
@@ -71,11 +63,13 @@ TEST(BuildReport, DefaultImageShowsZerosAndTheBaseRating)
 {
     std::string expected =
         sjis("通算成績 0戦 0勝 0敗 0分 0切断　　勝率:0.00%\r\n平均RP:1500\r\n\r\n");
-    for (const char* name : SHOWN_NAMES) {
-        expected +=
-            sjis(std::string("   0戦    0勝    0敗    0分　RP:1500 (0.0%)　") + name + "\r\n");
+    for (std::size_t k = 0; k < ROSTER_SIZE; ++k) {
+        if (!is_hidden(k)) {
+            expected += sjis(std::string("   0戦    0勝    0敗    0分　RP:1500 (0.0%)　") +
+                             NAMES[k] + "\r\n");
+        }
     }
-    EXPECT_EQ(report_of(default_rating_image()), expected);
+    EXPECT_EQ(report_text(default_rating_image()), expected);
 }
 
 TEST(BuildReport, PiecesComeInTheFixedOrder)
@@ -112,7 +106,7 @@ TEST(BuildReport, HiddenSlotsAndSlotEleven)
         image.characters[hidden] = {7777, 777, 777, 777, 777, {}};
     }
     image.characters[11] = {2345, 10, 6, 1, 3, {}};
-    const std::string text = report_of(image);
+    const std::string text = report_text(image);
     EXPECT_EQ(text.find("777"), std::string::npos);
     EXPECT_NE(text.find(sjis("平均RP:1500\r\n")), std::string::npos); // slot 11 is not averaged
     EXPECT_NE(text.find(sjis("  10戦    6勝    3敗    1分　RP:2345 (25.0%)　鴇ヶ峰 葉月\r\n")),
@@ -126,7 +120,7 @@ TEST(BuildReport, PaddingWideningAndSigns)
     image.characters[0] = {987, 12345, 10000, 1, 2, {}};
     image.characters[1] = {10000, -5, 0, 0, 0, {}};
     image.characters[2] = {-5, 0, 0, 0, 0, {}};
-    const std::string text = report_of(image);
+    const std::string text = report_text(image);
     const std::string expected_start =
         sjis("通算成績 20000戦 21勝 -3敗 12345分 -2147483648切断　　勝率:0.11%\r\n") + // 0.105: up
         sjis("平均RP:0983\r\n\r\n") + // (987*12345 - 5*10000) / 12340
@@ -142,7 +136,7 @@ TEST(BuildReport, ZeroTotalBattlesShowZeroRatesWhateverTheCounts)
     image.header = {1396, 0, 0, 5, -3, 0, 0};
     image.characters[0] = {1500, 4, 0, 0, 0, {}};
     image.characters[1] = {1500, -4, 0, 0, 0, {}};
-    const std::string text = report_of(image);
+    const std::string text = report_text(image);
     EXPECT_NE(text.find(sjis("勝率:0.00%\r\n")), std::string::npos);
     EXPECT_EQ(text.find("inf"), std::string::npos);
     EXPECT_EQ(text.find("nan"), std::string::npos);

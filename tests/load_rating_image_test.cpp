@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "rating/integrity.h"
 #include "rating/load_rating_image.h"
-#include "sealed_image.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -68,18 +68,9 @@ TEST(RatingImageFromBytes, RejectsEveryBrokenCheck)
     cases.push_back({"empty", {}});
     cases.push_back({"one byte short", {good.begin(), good.end() - 1}});
 
-    Case wrong_size{"size word 1397, sums remade", good};
-    {
-        RatingImage image = sample_image();
-        image.header.image_size = 1397;
-        std::vector<unsigned char> bytes = bytes_of(image);
-        // Seal by hand around the wrong size word.
-        image.byte_sum = byte_sum(bytes.data(), BYTE_SUM_SPAN);
-        bytes = bytes_of(image);
-        image.check_value = rating_check_value(bytes.data());
-        wrong_size.bytes = bytes_of(image);
-    }
-    cases.push_back(wrong_size);
+    RatingImage wrong_size = sample_image();
+    wrong_size.header.image_size = 1397;
+    cases.push_back({"size word 1397, sums remade", bytes_of(with_integrity_words(wrong_size))});
 
     for (const std::size_t offset :
          {std::size_t{4}, std::size_t{8}, std::size_t{700}, std::size_t{1387}}) {

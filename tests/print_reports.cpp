@@ -5,22 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "rating/load_rating_image.h"
-#include "report/build_report.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #endif
-
-namespace {
-
-void collect(ReportPiece piece, void* context)
-{
-    static_cast<std::string*>(context)->append(piece.text, piece.length);
-}
-
-} // namespace
 
 int main()
 {
@@ -35,8 +26,7 @@ int main()
     }
     for (std::size_t at = 0; at + RATING_IMAGE_SIZE <= input.size(); at += RATING_IMAGE_SIZE) {
         const RatingImage image = rating_image_from_bytes(input.data() + at, RATING_IMAGE_SIZE);
-        std::string text;
-        build_report(image, collect, &text);
+        std::string text = report_text(image);
         text.push_back('\0');
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
             return 1;

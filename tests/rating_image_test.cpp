@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "fixtures.h"
 #include "rating/check_table.h"
 #include "rating/integrity.h"
 #include "rating/rating_image.h"
-#include "sealed_image.h"
 
 TEST(DefaultRatingImage, IsZeroButForTheBaseRatingOfEveryRecord)
 {

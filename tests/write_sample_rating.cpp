@@ -1,10 +1,8 @@
 // Writes a sealed sample "Rating.sav" with plausible figures, for trying the
 // program and for the README's screenshot: write_sample_rating <path>
 #include <cstdio>
-#include <cstring>
 
-#include "rating/integrity.h"
-#include "rating/rating_image.h"
+#include "fixtures.h"
 
 int main(int argc, char** argv)
 {
@@ -35,20 +33,10 @@ int main(int argc, char** argv)
         draws += record.draws;
         losses += record.losses;
     }
-    image.header = {
-        static_cast<std::int32_t>(RATING_IMAGE_SIZE), 0, battles + 2, wins, losses, draws, 2};
-
-    unsigned char bytes[RATING_IMAGE_SIZE];
-    std::memcpy(bytes, &image, sizeof bytes);
-    image.byte_sum = byte_sum(bytes, BYTE_SUM_SPAN);
-    std::memcpy(bytes, &image, sizeof bytes);
-    image.check_value = rating_check_value(bytes);
-    std::memcpy(bytes, &image, sizeof bytes);
-
-    std::FILE* file = std::fopen(argv[1], "wb");
-    if (file == nullptr || std::fwrite(bytes, 1, sizeof bytes, file) != sizeof bytes) {
+    image.header = {0, 0, battles + 2, wins, losses, draws, 2};
+    if (!write_file(argv[1], bytes_of(sealed(image)))) {
         std::perror(argv[1]);
         return 1;
     }
-    return std::fclose(file) == 0 ? 0 : 1;
+    return 0;
 }

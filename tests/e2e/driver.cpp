@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "rating/integrity.h"
 #include "rating/load_rating_image.h"
 #include "rating/rating_image.h"
-#include "report/build_report.h"
 #include "resources/resource.h"
 
 namespace {
@@ -193,14 +193,6 @@ std::int32_t* field_of(RatingImage& image, const std::string& name)
     return nullptr;
 }
 
-void seal_image(RatingImage& image)
-{
-    image.header.image_size = static_cast<std::int32_t>(RATING_IMAGE_SIZE);
-    image.byte_sum = byte_sum(reinterpret_cast<const unsigned char*>(&image), BYTE_SUM_SPAN);
-    // The check value covers the byte sum word, so it comes second.
-    image.check_value = rating_check_value(reinterpret_cast<const unsigned char*>(&image));
-}
-
 int command_seal(const std::vector<std::string>& arguments)
 {
     if (arguments.size() < 2) {
@@ -236,12 +228,11 @@ int command_seal(const std::vector<std::string>& arguments)
         }
         *field = static_cast<std::int32_t>(value);
     }
-    seal_image(image);
+    image = sealed(image);
     // Each break spoils one check only, so each check is tried on its own.
     if (broken == "size") {
         image.header.image_size = static_cast<std::int32_t>(RATING_IMAGE_SIZE) - 1;
-        image.byte_sum = byte_sum(reinterpret_cast<const unsigned char*>(&image), BYTE_SUM_SPAN);
-        image.check_value = rating_check_value(reinterpret_cast<const unsigned char*>(&image));
+        image = with_integrity_words(image);
     } else if (broken == "sum") {
         image.byte_sum += 1;
         image.check_value = rating_check_value(reinterpret_cast<const unsigned char*>(&image));
@@ -357,18 +348,6 @@ int command_icon_argb(const std::vector<std::string>& arguments)
 }
 
 // --- expected text ------------------------------------------------------------
-
-void append_piece(ReportPiece piece, void* context)
-{
-    static_cast<std::string*>(context)->append(piece.text, piece.length);
-}
-
-std::string report_of(const RatingImage& image)
-{
-    std::string text;
-    build_report(image, append_piece, &text);
-    return text;
-}
 
 bool same_image(const RatingImage& a, const RatingImage& b)
 {
@@ -1048,7 +1027,7 @@ bool parse_run_options(const std::vector<std::string>& arguments, RunOptions& op
 bool expected_report(const RunOptions& options, std::string& expected)
 {
     if (options.expect == "default") {
-        expected = report_of(default_rating_image());
+        expected = report_text(default_rating_image());
     } else {
         std::vector<unsigned char> bytes;
         if (!read_whole_file(options.expect, bytes)) {
@@ -1061,7 +1040,7 @@ bool expected_report(const RunOptions& options, std::string& expected)
                          options.expect.c_str());
             return false;
         }
-        expected = report_of(image);
+        expected = report_text(image);
     }
     // Each file named by --unlike must show differently, or the run could
     // not tell which file was read.
@@ -1071,7 +1050,7 @@ bool expected_report(const RunOptions& options, std::string& expected)
         if (read_whole_file(path, bytes) && bytes.size() >= sizeof image) {
             std::memcpy(&image, bytes.data(), sizeof image);
         }
-        if (report_of(image) == expected) {
+        if (report_text(image) == expected) {
             std::fprintf(stderr, "run: %s shows the same figures as the expected report\n",
                          path.c_str());
             return false;

@@ -1,30 +1,32 @@
-#include "sealed_image.h"
+#include "fixtures.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "rating/integrity.h"
+#include "report/build_report.h"
+
+namespace {
+
+void append_to_text(ReportPiece piece, void* context)
+{
+    static_cast<std::string*>(context)->append(piece.text, piece.length);
+}
+
+} // namespace
+
+RatingImage with_integrity_words(RatingImage image)
+{
+    image.byte_sum = byte_sum(bytes_of(image).data(), BYTE_SUM_SPAN);
+    // The check value covers the byte sum word, so it is computed after it.
+    image.check_value = rating_check_value(bytes_of(image).data());
+    return image;
+}
 
 RatingImage sealed(RatingImage image)
 {
     image.header.image_size = static_cast<std::int32_t>(RATING_IMAGE_SIZE);
-    const std::vector<unsigned char> bytes = bytes_of(image);
-    image.byte_sum = byte_sum(bytes.data(), BYTE_SUM_SPAN);
-    // The check value covers the byte sum word, so it is computed after it.
-    const std::vector<unsigned char> with_sum = bytes_of(image);
-    image.check_value = rating_check_value(with_sum.data());
-    return image;
-}
-
-RatingImage sealed_with_totals(int battles, int wins, int losses, int draws, int disconnects)
-{
-    RatingImage image = default_rating_image();
-    image.header.total_battles = battles;
-    image.header.total_wins = wins;
-    image.header.total_losses = losses;
-    image.header.total_draws = draws;
-    image.header.total_disconnects = disconnects;
-    return sealed(image);
+    return with_integrity_words(image);
 }
 
 std::vector<unsigned char> bytes_of(const RatingImage& image)
@@ -43,6 +45,13 @@ bool write_file(const std::string& path, const std::vector<unsigned char>& bytes
     const bool written =
         bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
+}
+
+std::string report_text(const RatingImage& image)
+{
+    std::string text;
+    build_report(image, append_to_text, &text);
+    return text;
 }
 
 std::uint32_t published_crc32(const unsigned char* bytes, std::size_t count)
