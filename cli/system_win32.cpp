@@ -31,17 +31,26 @@ std::string utf8_from_wide(const std::wstring& wide)
     return bytes;
 }
 
-// The system's own words for an error code, without the trailing line end.
+DWORD system_message(DWORD code, DWORD language, wchar_t*& text)
+{
+    return FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                              FORMAT_MESSAGE_IGNORE_INSERTS,
+                          nullptr, code, language, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+}
+
+// The system's own words for an error code, without the trailing line end:
+// in English, as the rest of the tool speaks, where the system has them.
 std::string system_reason(DWORD code)
 {
     wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    DWORD length = system_message(code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text);
+    if (length == 0) {
+        length = system_message(code, 0, text);
+    }
     std::wstring wide = length != 0 ? std::wstring(text, length) : std::wstring();
     LocalFree(text);
     while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' ' ||
-                             wide.back() == L'.')) {
+                             wide.back() == L'.' || wide.back() == L'\u3002')) {
         wide.pop_back();
     }
     return wide.empty() ? "error " + std::to_string(code) : utf8_from_wide(wide);
