@@ -56,12 +56,20 @@ std::string system_reason(DWORD code)
     return wide.empty() ? "error " + std::to_string(code) : utf8_from_wide(wide);
 }
 
+// GetStdHandle gives null for a stream the process was started without, and
+// INVALID_HANDLE_VALUE on failure; cppcheck's Windows model has the two equal.
+bool is_usable(HANDLE handle)
+{
+    // cppcheck-suppress knownConditionTrueFalse
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr;
+}
+
 // Text to a console goes as UTF-16, whatever the console's code page; to a
 // file or pipe as the bytes themselves.
 bool write_to(DWORD which, const std::string& bytes, UINT code_page)
 {
     HANDLE handle = GetStdHandle(which);
-    if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
+    if (!is_usable(handle)) {
         return false;
     }
     DWORD mode = 0;
@@ -115,7 +123,7 @@ bool read_input(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SI
         file = CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     }
-    if (file == INVALID_HANDLE_VALUE || file == nullptr) {
+    if (!is_usable(file)) {
         error = system_reason(GetLastError());
         return false;
     }

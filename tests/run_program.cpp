@@ -127,9 +127,10 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
 {
     const std::filesystem::path out_path = capture_path(folder, "output");
     const std::filesystem::path err_path = capture_path(folder, "errors");
-    std::vector<char*> argv;
     std::vector<std::string> strings{program};
     strings.insert(strings.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    argv.reserve(strings.size() + 1);
     for (std::string& s : strings) {
         argv.push_back(s.data());
     }
