@@ -243,6 +243,7 @@ TEST_F(ReportTool, UnreadableFilesAndBadUsage)
         {"missing, checked", {"--check", "missing.sav"}, "missing.sav: "},
         {"missing older file", {"--since", "gone.sav"}, "gone.sav: "},
         {"a folder", {"folder.sav"}, "folder.sav: "},
+        {"a line break in the name", {"two\nlines.sav"}, "two?lines.sav: "},
         {"unknown option", {"--colour"}, "unknown option '--colour'"},
         {"two files", {"Rating.sav", "Rating.sav"}, "one file at most"},
         {"since without a file", {"--since"}, "option '--since' needs a value"},
