@@ -110,7 +110,7 @@ int compare(const Input& older, const Input& newer, const Options& options)
     if (options.json) {
         return print(changes_json(changes), false, VALID);
     }
-    return print(changes_text(changes, LINE_END), options.cp932, VALID);
+    return print(changes_text(changes, LINE_END, options.cp932), options.cp932, VALID);
 }
 
 } // namespace
