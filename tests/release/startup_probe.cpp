@@ -4,7 +4,7 @@
 
 #if QUILLMERE_PROBE == 1
 // A dynamic initialiser: only the runtime's start-up would call it.
-static const DWORD started = GetTickCount();
+static DWORD started = GetTickCount();
 #elif QUILLMERE_PROBE == 2
 // Thread-local data: only the runtime's start-up would set it up.
 static thread_local DWORD started = 1;
@@ -12,5 +12,5 @@ static thread_local DWORD started = 1;
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
-    return static_cast<int>(started);
+    return static_cast<int>(++started);
 }
