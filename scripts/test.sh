@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the core natively, the core under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the cross-built program and
-# tests under Wine (headless, on a private X server), the fuzz targets for a
-# fixed number of runs, and the static analysers. Installs what is missing
-# first. Exits non-zero on the first failure.
+# tests under Wine (headless, on a private X server), built with GCC and
+# again with Clang, the fuzz targets for a fixed number of runs, and the
+# static analysers. Installs what is missing first. Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,16 +42,19 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 run_ctest ctest --preset sanitize
 
-stage "Windows build and tests under Wine"
-cmake --preset windows >/dev/null
-cmake --build --preset windows
 stop_wine() {
-    for prefix in build/windows/wine-*; do
+    for prefix in build/windows/wine-* build/windows-clang/wine-*; do
         [[ -d $prefix ]] && WINEPREFIX="$PWD/$prefix" wineserver -k 2>/dev/null || true
     done
 }
 trap stop_wine EXIT
-run_ctest xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
+# The same program and tests from each compiler: GCC's is the one released.
+for preset in windows windows-clang; do
+    stage "Windows build and tests under Wine ($preset)"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+    run_ctest xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset"
+done
 
 stage "fuzz targets, a fixed number of runs each"
 bash scripts/fuzz.sh
