@@ -24,8 +24,8 @@ def main(argv):
     with zipfile.ZipFile(target, "w") as archive:
         for path in files:
             entry = zipfile.ZipInfo(path.name, date_time=date)
-            entry.create_system = 0  # MS-DOS attributes: none set
-            entry.external_attr = 0
+            entry.create_system = 3  # a plain file, readable by all
+            entry.external_attr = 0o100644 << 16
             entry.compress_type = zipfile.ZIP_DEFLATED
             archive.writestr(entry, path.read_bytes(), compresslevel=9)
     return 0

@@ -46,5 +46,7 @@ done
 (cd dist && sha256sum -- "${names[@]}" "$zip_name" >SHA256SUMS)
 
 echo
-echo "$(git rev-parse HEAD), $(i686-w64-mingw32-g++-posix --version | head -1)"
+echo "commit $(git rev-parse HEAD), built with" \
+    $(dpkg-query -W -f='${Package} ${Version}\n' g++-mingw-w64-i686-posix binutils-mingw-w64-i686 \
+        mingw-w64-i686-dev)
 cat dist/SHA256SUMS
