@@ -9,7 +9,7 @@ function(quillmere_system_only_program target)
     target_link_libraries(${target} PRIVATE quillmere_system_only)
     target_link_options(${target} PRIVATE -nostartfiles -nostdlib
         # i686 symbols carry a leading underscore.
-        -e _quillmere_entry
+        -Wl,-e,_quillmere_entry
         -Wl,-Map=${map})
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/check_startup_free.py
