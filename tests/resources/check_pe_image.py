@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Reads one executable with scripts/pe_image.py and with binutils' objdump
+and compares what both say: the header fields, the section table and every
+imported function. The resource check, the release checks and the
+benchmarks rest on that reader; this keeps it honest.
+
+Usage: check_pe_image.py objdump FILE
+"""
+
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "scripts"))
+import pe_image  # noqa: E402  (found through the line above)
+
+# The reader's header field, objdump -p's label for it, the number's base there.
+HEADER_FIELDS = [
+    ("characteristics", "Characteristics", 16),
+    ("linker_major", "MajorLinkerVersion", 10),
+    ("linker_minor", "MinorLinkerVersion", 10),
+    ("magic", "Magic", 16),
+    ("size_of_code", "SizeOfCode", 16),
+    ("entry_point", "AddressOfEntryPoint", 16),
+    ("image_base", "ImageBase", 16),
+    ("section_alignment", "SectionAlignment", 16),
+    ("file_alignment", "FileAlignment", 16),
+    ("os_major", "MajorOSystemVersion", 10),
+    ("os_minor", "MinorOSystemVersion", 10),
+    ("subsystem_major", "MajorSubsystemVersion", 10),
+    ("subsystem_minor", "MinorSubsystemVersion", 10),
+    ("size_of_image", "SizeOfImage", 16),
+    ("size_of_headers", "SizeOfHeaders", 16),
+    ("checksum", "CheckSum", 16),
+    ("subsystem", "Subsystem", 16),
+    ("dll_characteristics", "DllCharacteristics", 16),
+    ("stack_reserve", "SizeOfStackReserve", 16),
+    ("heap_reserve", "SizeOfHeapReserve", 16),
+    ("directory_count", "NumberOfRvaAndSizes", 16),
+]
+
+
+def objdump(tool, option, path):
+    return subprocess.run([tool, option, path], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def objdump_imports(text):
+    """(DLL, [function]) in table order from objdump -p's import tables."""
+    found = []
+    for line in text.splitlines():
+        dll = re.match(r"\s+DLL Name: (\S+)", line)
+        function = re.match(r"\s+[0-9a-f]+\s+(\d+)\s+(\S+)$", line)
+        if dll:
+            found.append((dll.group(1), []))
+        elif function and found:
+            found[-1][1].append(function.group(2))
+        elif re.match(r"\s+[0-9a-f]+\s+<none>\s+([0-9a-f]+)$", line) and found:
+            found[-1][1].append(f"#{int(line.split()[-1], 16)}")
+    return found
+
+
+def objdump_sections(text, image_base):
+    """(name, virtual size, RVA, file offset) from objdump -h."""
+    rows = re.findall(r"^\s*\d+ (\S+)\s+([0-9a-f]{8})\s+([0-9a-f]{8})\s+[0-9a-f]{8}\s+"
+                      r"([0-9a-f]{8})", text, re.MULTILINE)
+    return [(name, int(size, 16), int(vma, 16) - image_base, int(offset, 16))
+            for name, size, vma, offset in rows]
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
+        return 2
+    tool, path = argv[1], argv[2]
+    with open(path, "rb") as f:
+        data = f.read()
+    pe = pe_image.headers(data)
+    private = objdump(tool, "-p", path)
+    failures = []
+
+    for field, label, base in HEADER_FIELDS:
+        match = re.search(rf"^{label}\s+(?:0x)?([0-9a-fA-F]+)", private, re.MULTILINE)
+        if not match:
+            failures.append(f"objdump prints no {label}")
+        elif int(match.group(1), base) != pe[field]:
+            failures.append(f"{field}: reader {pe[field]:#x}, objdump {label} {match.group(1)}")
+    if pe["checksum"] and pe["checksum"] != pe_image.computed_checksum(data):
+        failures.append(f"checksum: header {pe['checksum']:#x}, "
+                        f"computed {pe_image.computed_checksum(data):#x}")
+
+    sections = [(s.name, s.virtual_size, s.virtual_address, s.raw_pointer)
+                for s in pe_image.sections(data, pe)]
+    objdump_table = objdump_sections(objdump(tool, "-h", path), pe["image_base"])
+    if sections != objdump_table:
+        failures.append(f"sections: reader {sections}, objdump {objdump_table}")
+
+    imports = [(i.dll, i.functions) for i in pe_image.imports(data) if not i.delayed]
+    objdump_table = objdump_imports(private)
+    if imports != objdump_table:
+        failures.append(f"imports: reader {imports}, objdump {objdump_table}")
+
+    for failure in failures:
+        print(f"FAIL: {failure}")
+    if failures:
+        return 1
+    print(f"{path}: {len(HEADER_FIELDS)} header fields, {len(sections)} sections and "
+          f"{sum(len(f) for _, f in imports)} imported functions of {len(imports)} DLLs "
+          f"read alike by the reader and objdump")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
