@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the core natively, the core under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the cross-built program and
-# tests under Wine (headless, on a private X server), built with GCC and
+# tests under Wine (headless, on private X servers), built with GCC and
 # again with Clang, the fuzz targets for a fixed number of runs, and the
-# static analysers. Installs what is missing first. Exits non-zero on the first failure.
+# static analysers. Installs what is missing first. Exits non-zero on the
+# first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,11 +50,12 @@ stop_wine() {
 }
 trap stop_wine EXIT
 # The same program and tests from each compiler: GCC's is the one released.
+# The end-to-end suites start their own X servers (scripts/xvfb.sh).
 for preset in windows windows-clang; do
     stage "Windows build and tests under Wine ($preset)"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
-    run_ctest xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset"
+    run_ctest ctest --preset "$preset"
 done
 
 stage "fuzz targets, a fixed number of runs each"
