@@ -133,12 +133,11 @@ TEST(MemoryFunctions, CompareOrdersByTheFirstDifferingByteUnsigned)
         int sign;
     };
     const Case cases[] = {
-        {"", "", 0, 0},
-        {"abc", "abd", 2, 0},    // the difference lies past the count
-        {"abc", "abd", 3, -1},   // in the last byte
-        {"bbc", "abd", 3, 1},    // the first byte decides
-        {"\x80", "\x7F", 1, 1},  // bytes compare as unsigned
-        {"a\0b", "a\0c", 3, -1}, // NUL is an ordinary byte
+        {"", "", 0, 0},          {"abc", "abd", 2, 0}, // the difference lies past the count
+        {"abc", "abd", 3, -1},                         // in the last byte
+        {"bbc", "abd", 3, 1},                          // the first byte decides
+        {"\x80", "\x7F", 1, 1},                        // bytes compare as unsigned
+        {"a\0b", "a\0c", 3, -1},                       // NUL is an ordinary byte
     };
     for (const Case& c : cases) {
         const int result = memcmp(c.left, c.right, c.count);
