@@ -43,7 +43,8 @@ cmake --build --preset sanitize
 run_ctest ctest --preset sanitize
 
 stage "Windows build and tests under Wine"
-cmake --preset windows >/dev/null
+# The benchmarks too, so their Windows code builds with warnings as errors.
+cmake --preset windows -DQUILLMERE_BENCH=ON >/dev/null
 cmake --build --preset windows
 stop_wine() {
     for prefix in build/windows/wine-*; do
