@@ -30,16 +30,16 @@ int run_message_loop(HWND window)
 {
     MSG message;
     for (;;) {
-        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) {
             return static_cast<int>(message.wParam);
         }
         if (got == -1) {
             return REFUSED;
         }
-        if (!IsDialogMessageA(window, &message)) {
+        if (!IsDialogMessageW(window, &message)) {
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
     }
 }
@@ -52,10 +52,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     if (!claim_single_instance()) {
         return REFUSED;
     }
-    enter_program_directory(GetCommandLineA());
+    enter_program_directory(GetCommandLineW());
 
+    // A Unicode window, so that its field keeps the Japanese text on any
+    // system, not only where the ANSI code page is 932.
     HWND window =
-        CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_REPORT), nullptr, report_dialog_proc, 0);
+        CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_REPORT), nullptr, report_dialog_proc, 0);
     if (window == nullptr) {
         return REFUSED;
     }

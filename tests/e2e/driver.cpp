@@ -7,11 +7,13 @@
 //   e2e_driver mkdir DIR
 //   e2e_driver can-open FILE
 //   e2e_driver icon-argb PROGRAM
+//   e2e_driver code-page
 //   e2e_driver run [options]      (see usage())
 //
 // Exit code 0 when every check held, 1 when one failed, 2 for a usage error.
 // Arguments are taken from the wide command line and converted to the ANSI
-// code page, so names given in UTF-8 reach the program as code page 932.
+// code page, so names given in UTF-8 reach the program as code page 932;
+// `run --wide` hands the program's paths and command line on as they are.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -74,15 +76,21 @@ std::string ansi_from_wide(const wchar_t* wide)
     return text;
 }
 
-std::vector<std::string> ansi_arguments()
+std::vector<std::wstring> wide_arguments()
 {
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> arguments;
-    for (int i = 1; i < count; ++i) {
-        arguments.push_back(ansi_from_wide(wide[i]));
-    }
+    std::vector<std::wstring> arguments(wide + 1, wide + (count > 1 ? count : 1));
     LocalFree(wide);
+    return arguments;
+}
+
+std::vector<std::string> ansi_arguments(const std::vector<std::wstring>& wide)
+{
+    std::vector<std::string> arguments;
+    for (const std::wstring& argument : wide) {
+        arguments.push_back(ansi_from_wide(argument.c_str()));
+    }
     return arguments;
 }
 
@@ -354,25 +362,47 @@ bool same_image(const RatingImage& a, const RatingImage& b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The bytes with every non-printable byte written as \xNN.
-std::string escaped(const std::string& text, std::size_t from, std::size_t count)
+// The report as the window must hold it: the code page 932 bytes the core
+// writes, and their UTF-16.
+struct ReportText {
+    std::string bytes;
+    std::wstring wide;
+};
+
+ReportText report_of(const RatingImage& image)
 {
+    ReportText text{report_text(image), {}};
+    const int length = MultiByteToWideChar(932, 0, text.bytes.data(),
+                                           static_cast<int>(text.bytes.size()), nullptr, 0);
+    text.wide.resize(static_cast<std::size_t>(length));
+    MultiByteToWideChar(932, 0, text.bytes.data(), static_cast<int>(text.bytes.size()),
+                        text.wide.data(), length);
+    return text;
+}
+
+// Every unit outside printable ASCII written as \xNN (bytes) or \uNNNN.
+template <typename Char>
+std::string escaped(const std::basic_string<Char>& text, std::size_t from, std::size_t count)
+{
+    constexpr char digits[] = "0123456789ABCDEF";
     std::string out;
     for (std::size_t i = from; i < text.size() && i < from + count; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const auto c = static_cast<std::make_unsigned_t<Char>>(text[i]);
         if (c >= 0x20 && c < 0x7F && c != '\\') {
             out += static_cast<char>(c);
-        } else {
-            constexpr char digits[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += digits[c >> 4];
-            out += digits[c & 0x0F];
+            continue;
+        }
+        out += sizeof(Char) == 1 ? "\\x" : "\\u";
+        for (int shift = 8 * static_cast<int>(sizeof(Char)) - 4; shift >= 0; shift -= 4) {
+            out += digits[(c >> shift) & 0x0F];
         }
     }
     return out;
 }
 
-void compare_text(const char* what, const std::string& shown, const std::string& expected)
+template <typename Char>
+void compare_text(const char* what, const std::basic_string<Char>& shown,
+                  const std::basic_string<Char>& expected)
 {
     if (shown == expected) {
         return;
@@ -382,10 +412,24 @@ void compare_text(const char* what, const std::string& shown, const std::string&
         ++at;
     }
     const std::size_t from = at > 24 ? at - 24 : 0;
-    fail("%s: %zu bytes shown, %zu expected, first difference at byte %zu\n"
+    fail("%s: %zu %s shown, %zu expected, first difference at %zu\n"
          "  shown:    ...%s...\n  expected: ...%s...",
-         what, shown.size(), expected.size(), at, escaped(shown, from, 64).c_str(),
-         escaped(expected, from, 64).c_str());
+         what, shown.size(), sizeof(Char) == 1 ? "bytes" : "UTF-16 units", expected.size(), at,
+         escaped(shown, from, 64).c_str(), escaped(expected, from, 64).c_str());
+}
+
+// The wide text must be the report's UTF-16 on every system; the ANSI text
+// is the report's bytes where the ANSI code page is 932 (elsewhere it cannot
+// be).
+void compare_report(const char* what, const std::string& shown_bytes,
+                    const std::wstring& shown_wide, const ReportText& expected)
+{
+    const std::string wide_what = std::string(what) + " (wide)";
+    compare_text(wide_what.c_str(), shown_wide, expected.wide);
+    if (GetACP() == 932) {
+        const std::string ansi_what = std::string(what) + " (ANSI)";
+        compare_text(ansi_what.c_str(), shown_bytes, expected.bytes);
+    }
 }
 
 // --- windows of a process ---------------------------------------------------
@@ -429,7 +473,7 @@ std::vector<HWND> titled_windows()
     return search.found;
 }
 
-std::string window_text(HWND window)
+std::string ansi_window_text(HWND window)
 {
     const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
@@ -439,6 +483,22 @@ std::string window_text(HWND window)
     return text;
 }
 
+std::wstring wide_window_text(HWND window)
+{
+    const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const LRESULT got = SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(text.size()),
+                                     reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(got));
+    return text;
+}
+
+// The field's text through both interfaces.
+void compare_field(const char* what, HWND field, const ReportText& expected)
+{
+    compare_report(what, ansi_window_text(field), wide_window_text(field), expected);
+}
+
 // --- processes --------------------------------------------------------------
 
 struct Started {
@@ -446,21 +506,45 @@ struct Started {
     bool ok;
 };
 
-Started start_program(const std::string& application, const std::string& command_line,
-                      const std::string& folder, bool suspended)
+// What a start hands the system: the program, its exact command line and its
+// working directory (empty: none given), and through which interface.
+struct Launch {
+    std::wstring application;
+    std::wstring command_line;
+    std::wstring folder;
+    // CreateProcessW; else CreateProcessA with the ANSI forms, as a program
+    // started by an ANSI one gets them.
+    bool wide;
+};
+
+template <typename Char> const Char* or_null(const std::basic_string<Char>& text)
 {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    std::vector<char> line(command_line.begin(), command_line.end());
-    line.push_back('\0');
+    return text.empty() ? nullptr : text.c_str();
+}
+
+Started start_program(const Launch& launch, bool suspended)
+{
+    const DWORD flags = suspended ? CREATE_SUSPENDED : 0;
     Started started{};
-    started.ok =
-        CreateProcessA(application.empty() ? nullptr : application.c_str(), line.data(), nullptr,
-                       nullptr, FALSE, suspended ? CREATE_SUSPENDED : 0, nullptr,
-                       folder.empty() ? nullptr : folder.c_str(), &startup, &started.info) != FALSE;
+    if (launch.wide) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::wstring line = launch.command_line;
+        started.ok =
+            CreateProcessW(or_null(launch.application), line.data(), nullptr, nullptr, FALSE, flags,
+                           nullptr, or_null(launch.folder), &startup, &started.info) != FALSE;
+    } else {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        std::string line = ansi_from_wide(launch.command_line.c_str());
+        started.ok = CreateProcessA(or_null(ansi_from_wide(launch.application.c_str())),
+                                    line.data(), nullptr, nullptr, FALSE, flags, nullptr,
+                                    or_null(ansi_from_wide(launch.folder.c_str())), &startup,
+                                    &started.info) != FALSE;
+    }
     if (!started.ok) {
-        fail("CreateProcess failed (error %lu) for a command line of %zu characters",
-             GetLastError(), command_line.size());
+        fail("CreateProcess%s failed (error %lu) for a command line of %zu characters",
+             launch.wide ? "W" : "A", GetLastError(), launch.command_line.size());
     }
     return started;
 }
@@ -549,8 +633,7 @@ void check_bits(const char* what, DWORD value, DWORD required, DWORD forbidden)
     }
 }
 
-void check_window(HWND window, const Started& started, const std::string& expected,
-                  bool check_focus)
+void check_window(HWND window, const Started& started, const ReportText& expected, bool check_focus)
 {
     // Styles as the window reads them back: the template's words, plus what
     // the system adds to every dialog (WS_CLIPSIBLINGS, DS_3DLOOK) and to
@@ -624,8 +707,13 @@ void check_window(HWND window, const Started& started, const std::string& expect
         }
     }
 
-    const std::string shown = window_text(field);
-    compare_text("report text", shown, expected);
+    // Only a Unicode field keeps the Japanese text where the ANSI code page
+    // is not 932.
+    if (!IsWindowUnicode(window) || !IsWindowUnicode(field)) {
+        fail("not Unicode windows: the dialog %d, the report field %d", IsWindowUnicode(window),
+             IsWindowUnicode(field));
+    }
+    compare_field("report text", field, expected);
 
     // The whole report fits: its last line of text ends inside the field.
     // (The line after the final line break is empty and has no position.)
@@ -761,17 +849,18 @@ bool close_box_point(HWND window, POINT& point)
 
 // --- selection, copy and typing in the read-only field ----------------------
 
-std::string clipboard_text()
+// The clipboard's text in the given format (CF_TEXT or CF_UNICODETEXT).
+template <typename Char> std::basic_string<Char> clipboard_text(UINT format)
 {
-    std::string text;
+    std::basic_string<Char> text;
     if (!OpenClipboard(nullptr)) {
         return text;
     }
-    HANDLE data = GetClipboardData(CF_TEXT);
+    HANDLE data = GetClipboardData(format);
     if (data != nullptr) {
-        const char* bytes = static_cast<const char*>(GlobalLock(data));
-        if (bytes != nullptr) {
-            text = bytes;
+        const Char* units = static_cast<const Char*>(GlobalLock(data));
+        if (units != nullptr) {
+            text = units;
             GlobalUnlock(data);
         }
     }
@@ -790,7 +879,7 @@ void empty_clipboard()
 // Tab moves the focus to the field, which selects all of it; Ctrl+C copies
 // it; typing, Backspace, Delete and Ctrl+V change nothing; Shift+Tab returns
 // to the OK button.
-void check_field_is_read_only(HWND window, const Started& started, const std::string& expected)
+void check_field_is_read_only(HWND window, const Started& started, const ReportText& expected)
 {
     HWND field = GetDlgItem(window, IDC_REPORT_TEXT);
     if (!bring_to_front(window)) {
@@ -816,11 +905,12 @@ void check_field_is_read_only(HWND window, const Started& started, const std::st
     const WORD copy[] = {VK_CONTROL, 'C'};
     press_keys(copy, 2);
     const DWORD begin = GetTickCount();
-    std::string copied;
-    while ((copied = clipboard_text()).empty() && GetTickCount() - begin < WINDOW_TIMEOUT_MS) {
+    std::wstring copied;
+    while ((copied = clipboard_text<wchar_t>(CF_UNICODETEXT)).empty() &&
+           GetTickCount() - begin < WINDOW_TIMEOUT_MS) {
         Sleep(POLL_MS);
     }
-    compare_text("copied text", copied, expected);
+    compare_report("copied text", clipboard_text<char>(CF_TEXT), copied, expected);
 
     // Writing the report marked the field modified; any key that got through
     // would mark it again.
@@ -835,7 +925,7 @@ void check_field_is_read_only(HWND window, const Started& started, const std::st
     press_keys(back, 2);
     // Input is handled in order: once the focus is back, every key was seen.
     wait_for_focus(started, GetDlgItem(window, IDOK), "the OK button after Shift+Tab");
-    compare_text("report text after typing", window_text(field), expected);
+    compare_field("report text after typing", field, expected);
     if (SendMessageA(field, EM_GETMODIFY, 0, 0) != 0) {
         fail("the report field reads as modified after typing");
     }
@@ -901,15 +991,13 @@ void expect_exit(Started& started, DWORD expected_code, const char* what)
 // --- run ----------------------------------------------------------------------
 
 struct RunOptions {
-    std::string application;
-    std::string command_line;
+    Launch launch{};
     bool has_command_line = false;
     long long pad_to = 0;
-    std::string folder;
     std::string expect;
     std::vector<std::string> unlike;
     std::string close = "wm-close";
-    std::vector<std::string> second;
+    std::vector<std::wstring> second;
     long long starts = 1;
     std::string hold;
     std::string hold_share = "none";
@@ -927,6 +1015,7 @@ void usage()
                "  --cmdline-file F    lpCommandLine from a UTF-8 file (no line break at its end)\n"
                "  --pad-to N          append 'x' until the command line has N characters\n"
                "  --cwd DIR           the program's working directory (else the driver's)\n"
+               "  --wide              start through CreateProcessW (else CreateProcessA)\n"
                "  --expect FILE|default   the report the program must show\n"
                "  --unlike FILE       the shown report must differ from FILE's figures\n"
                "  --close HOW         ok (mouse click), bm-click, enter, escape, alt-f4,\n"
@@ -941,7 +1030,10 @@ void usage()
                stderr);
 }
 
-bool parse_run_options(const std::vector<std::string>& arguments, RunOptions& options)
+// The start's paths and command lines are kept as given (`wide`), the rest in
+// the ANSI code page (`arguments`).
+bool parse_run_options(const std::vector<std::wstring>& wide,
+                       const std::vector<std::string>& arguments, RunOptions& options)
 {
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
@@ -954,15 +1046,19 @@ bool parse_run_options(const std::vector<std::string>& arguments, RunOptions& op
             options.read_only_check = true;
             continue;
         }
+        if (name == "--wide") {
+            options.launch.wide = true;
+            continue;
+        }
         if (i + 1 >= arguments.size()) {
             std::fprintf(stderr, "run: %s needs a value\n", name.c_str());
             return false;
         }
         const std::string& value = arguments[++i];
         if (name == "--app") {
-            options.application = value;
+            options.launch.application = wide[i];
         } else if (name == "--cmdline") {
-            options.command_line = value;
+            options.launch.command_line = wide[i];
             options.has_command_line = true;
         } else if (name == "--cmdline-file") {
             std::vector<unsigned char> bytes;
@@ -973,17 +1069,17 @@ bool parse_run_options(const std::vector<std::string>& arguments, RunOptions& op
             const std::string utf8(bytes.begin(), bytes.end());
             const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
                                                    static_cast<int>(utf8.size()), nullptr, 0);
-            std::wstring wide(static_cast<std::size_t>(length), L'\0');
-            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+            std::wstring line(static_cast<std::size_t>(length), L'\0');
+            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), line.data(),
                                 length);
-            options.command_line = ansi_from_wide(wide.c_str());
+            options.launch.command_line = line;
             options.has_command_line = true;
         } else if (name == "--pad-to") {
             if (!parse_number(value, options.pad_to)) {
                 return false;
             }
         } else if (name == "--cwd") {
-            options.folder = value;
+            options.launch.folder = wide[i];
         } else if (name == "--expect") {
             options.expect = value;
         } else if (name == "--unlike") {
@@ -991,7 +1087,7 @@ bool parse_run_options(const std::vector<std::string>& arguments, RunOptions& op
         } else if (name == "--close") {
             options.close = value;
         } else if (name == "--second") {
-            options.second.push_back(value);
+            options.second.push_back(wide[i]);
         } else if (name == "--starts") {
             if (!parse_number(value, options.starts) || options.starts < 1 ||
                 options.starts > MAXIMUM_WAIT_OBJECTS) {
@@ -1009,11 +1105,11 @@ bool parse_run_options(const std::vector<std::string>& arguments, RunOptions& op
         }
     }
     if (!options.has_command_line) {
-        if (options.application.empty()) {
+        if (options.launch.application.empty()) {
             std::fputs("run: needs --app or --cmdline\n", stderr);
             return false;
         }
-        options.command_line = "\"" + options.application + "\"";
+        options.launch.command_line = L"\"" + options.launch.application + L"\"";
     }
     if (!options.refused && options.expect.empty()) {
         std::fputs("run: needs --expect\n", stderr);
@@ -1024,10 +1120,10 @@ bool parse_run_options(const std::vector<std::string>& arguments, RunOptions& op
 
 // The report the program must show, from the file's bytes as the program
 // should read them (or the default image).
-bool expected_report(const RunOptions& options, std::string& expected)
+bool expected_report(const RunOptions& options, ReportText& expected)
 {
     if (options.expect == "default") {
-        expected = report_text(default_rating_image());
+        expected = report_of(default_rating_image());
     } else {
         std::vector<unsigned char> bytes;
         if (!read_whole_file(options.expect, bytes)) {
@@ -1040,7 +1136,7 @@ bool expected_report(const RunOptions& options, std::string& expected)
                          options.expect.c_str());
             return false;
         }
-        expected = report_text(image);
+        expected = report_of(image);
     }
     // Each file named by --unlike must show differently, or the run could
     // not tell which file was read.
@@ -1050,7 +1146,7 @@ bool expected_report(const RunOptions& options, std::string& expected)
         if (read_whole_file(path, bytes) && bytes.size() >= sizeof image) {
             std::memcpy(&image, bytes.data(), sizeof image);
         }
-        if (report_text(image) == expected) {
+        if (report_text(image) == expected.bytes) {
             std::fprintf(stderr, "run: %s shows the same figures as the expected report\n",
                          path.c_str());
             return false;
@@ -1099,8 +1195,7 @@ Started start_together(const RunOptions& options, long long count)
 {
     std::vector<Started> copies;
     for (long long i = 0; i < count; ++i) {
-        Started started =
-            start_program(options.application, options.command_line, options.folder, true);
+        Started started = start_program(options.launch, true);
         if (!started.ok) {
             break;
         }
@@ -1148,21 +1243,20 @@ Started start_together(const RunOptions& options, long long count)
     return survivor;
 }
 
-int command_run(const std::vector<std::string>& arguments)
+int command_run(const std::vector<std::wstring>& wide, const std::vector<std::string>& arguments)
 {
     RunOptions options;
-    if (!parse_run_options(arguments, options)) {
+    if (!parse_run_options(wide, arguments, options)) {
         usage();
         return 2;
     }
-    std::string expected;
+    ReportText expected;
     if (!options.refused && !expected_report(options, expected)) {
         return 2;
     }
-    if (options.pad_to > 0 &&
-        static_cast<std::size_t>(options.pad_to) > options.command_line.size()) {
-        options.command_line.append(
-            static_cast<std::size_t>(options.pad_to) - options.command_line.size(), 'x');
+    std::wstring& line = options.launch.command_line;
+    if (options.pad_to > 0 && static_cast<std::size_t>(options.pad_to) > line.size()) {
+        line.append(static_cast<std::size_t>(options.pad_to) - line.size(), L'x');
     }
 
     HANDLE held = INVALID_HANDLE_VALUE;
@@ -1184,8 +1278,7 @@ int command_run(const std::vector<std::string>& arguments)
     }
 
     Started started = options.starts > 1 ? start_together(options, options.starts)
-                                         : start_program(options.application, options.command_line,
-                                                         options.folder, false);
+                                         : start_program(options.launch, false);
     if (started.ok && options.refused) {
         expect_refused(started, "start while the mutex is held");
     } else if (started.ok) {
@@ -1195,8 +1288,10 @@ int command_run(const std::vector<std::string>& arguments)
             if (options.read_only_check) {
                 check_field_is_read_only(window, started, expected);
             }
-            for (const std::string& line : options.second) {
-                Started second = start_program(options.application, line, options.folder, false);
+            for (const std::wstring& second_line : options.second) {
+                Launch launch = options.launch;
+                launch.command_line = second_line;
+                Started second = start_program(launch, false);
                 if (second.ok) {
                     expect_refused(second, "second start");
                     release(second);
@@ -1243,9 +1338,10 @@ int command_run(const std::vector<std::string>& arguments)
 
 int main()
 {
-    const std::vector<std::string> arguments = ansi_arguments();
+    const std::vector<std::wstring> wide = wide_arguments();
+    const std::vector<std::string> arguments = ansi_arguments(wide);
     if (arguments.empty()) {
-        std::fputs("e2e_driver seal|mkdir|can-open|icon-argb|run ...\n", stderr);
+        std::fputs("e2e_driver seal|mkdir|can-open|icon-argb|code-page|run ...\n", stderr);
         return 2;
     }
     const std::string& command = arguments[0];
@@ -1261,8 +1357,13 @@ int main()
     if (command == "icon-argb") {
         return command_icon_argb(arguments);
     }
+    if (command == "code-page") {
+        // The system's ANSI code page, which the locale under Wine sets.
+        note("%u", GetACP());
+        return 0;
+    }
     if (command == "run") {
-        return command_run(arguments);
+        return command_run(wide, arguments);
     }
     std::fprintf(stderr, "unknown command %s\n", command.c_str());
     return 2;
