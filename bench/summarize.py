@@ -123,7 +123,12 @@ def startup(rounds):
     memory = ", ".join(f"{role} {quantile([r[role][1] for r in complete], 0.5):.0f} KiB"
                        for role in roles)
     lines.append(f"  beside them, medians: {times}")
-    lines.append(f"peak working set once the window shows, medians: {memory}")
+    memory_ratios = ", ".join(
+        f"{label.replace('program ', '')} "
+        f"{quantile([r[top][1] / r[bottom][1] for r in complete], 0.5):.3f}"
+        for top, bottom, label in STARTUP_RATIOS[:2])
+    lines.append(f"peak working set once the window shows, program {memory_ratios}"
+                 f" (medians within rounds); medians: {memory}")
     return lines
 
 

@@ -95,11 +95,12 @@ def headers(data):
     (pe_offset,) = unpack("<I", data, 0x3C, "DOS header")
     if unpack("<4s", data, pe_offset, "PE signature")[0] != b"PE\0\0":
         raise Malformed("no PE signature")
-    (machine, section_count, time_stamp, _, _, optional_size,
+    (machine, section_count, time_stamp, symbol_table, symbol_count, optional_size,
      characteristics) = unpack("<HHIIIHH", data, pe_offset + 4, "file header")
     optional = pe_offset + 24
     result = {"machine": machine, "section_count": section_count,
-              "time_stamp": time_stamp, "characteristics": characteristics}
+              "time_stamp": time_stamp, "characteristics": characteristics,
+              "symbol_table": symbol_table, "symbol_count": symbol_count}
     (magic,) = unpack("<H", data, optional, "optional header")
     if magic != PE32_MAGIC:
         raise Malformed(f"optional header magic 0x{magic:X}, not PE32 (0x10B)")
@@ -124,8 +125,14 @@ def sections(data, pe=None):
         (name, virtual_size, virtual_address, raw_size, raw_pointer,
          _, _, _, _, characteristics) = unpack("<8sIIIIIIHHI", data,
                                                pe["section_table"] + 40 * i, "section table")
-        found.append(Section(name.rstrip(b"\0").decode("latin-1"), virtual_size,
-                             virtual_address, raw_size, raw_pointer, characteristics))
+        name = name.rstrip(b"\0").decode("latin-1")
+        if name[1:].isdigit() and name.startswith("/"):
+            # A longer name (an image with its symbols, .debug_info) stands in
+            # the string table after the symbols, 18 bytes each.
+            strings = pe["symbol_table"] + 18 * pe["symbol_count"]
+            name = c_string(data, strings + int(name[1:]), "section name")
+        found.append(Section(name, virtual_size, virtual_address, raw_size, raw_pointer,
+                             characteristics))
     return found
 
 

@@ -53,7 +53,8 @@ trap stop_wine EXIT
 # The end-to-end suites start their own X servers (scripts/xvfb.sh).
 for preset in windows windows-clang; do
     stage "Windows build and tests under Wine ($preset)"
-    cmake --preset "$preset" >/dev/null
+    # The benchmarks too, so their Windows code builds with warnings as errors.
+    cmake --preset "$preset" -DQUILLMERE_BENCH=ON >/dev/null
     cmake --build --preset "$preset"
     run_ctest ctest --preset "$preset"
 done

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Reads one executable with scripts/pe_image.py and with binutils' objdump
-and compares what both say: the header fields, the section table and every
-imported function. The resource check, the release checks and the
-benchmarks rest on that reader; this keeps it honest.
+and compares what both say: the header fields, the section table (long
+section names included) and every imported function. The resource check,
+the release checks and the benchmarks rest on that reader; this keeps it
+honest.
 
-Usage: check_pe_image.py objdump FILE
+Usage: check_pe_image.py objdump FILE...
 """
 
 import os
@@ -70,11 +71,8 @@ def objdump_sections(text, image_base):
             for name, size, vma, offset in rows]
 
 
-def main(argv):
-    if len(argv) != 3:
-        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
-        return 2
-    tool, path = argv[1], argv[2]
+def compare(tool, path):
+    """What the reader and objdump say differently about one file."""
     with open(path, "rb") as f:
         data = f.read()
     pe = pe_image.headers(data)
@@ -102,14 +100,23 @@ def main(argv):
     if imports != objdump_table:
         failures.append(f"imports: reader {imports}, objdump {objdump_table}")
 
-    for failure in failures:
-        print(f"FAIL: {failure}")
-    if failures:
-        return 1
-    print(f"{path}: {len(HEADER_FIELDS)} header fields, {len(sections)} sections and "
-          f"{sum(len(f) for _, f in imports)} imported functions of {len(imports)} DLLs "
-          f"read alike by the reader and objdump")
-    return 0
+    if not failures:
+        print(f"{path}: {len(HEADER_FIELDS)} header fields, {len(sections)} sections and "
+              f"{sum(len(f) for _, f in imports)} imported functions of {len(imports)} DLLs "
+              f"read alike by the reader and objdump")
+    return failures
+
+
+def main(argv):
+    if len(argv) < 3:
+        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
+        return 2
+    failed = False
+    for path in argv[2:]:
+        for failure in compare(argv[1], path):
+            print(f"FAIL: {path}: {failure}")
+            failed = True
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

@@ -114,14 +114,6 @@ def show(value):
     return repr(value)
 
 
-def show(value):
-    if isinstance(value, int):
-        return f"0x{value:X}" if value > 9 else str(value)
-    if isinstance(value, tuple):
-        return f"ordinal 0x{value[1]:04X}"
-    return repr(value)
-
-
 def first_difference(got, expected):
     """Where two byte strings first differ, for a failure message."""
     at = next((i for i, (a, b) in enumerate(zip(got, expected)) if a != b),
