@@ -17,6 +17,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "scripts"))
 import pe_image  # noqa: E402  (found through the line above)
 
+UNINITIALIZED_DATA = 0x80  # a section characteristic
+
 # The reader's header field, objdump -p's label for it, the number's base there.
 HEADER_FIELDS = [
     ("characteristics", "Characteristics", 16),
@@ -89,7 +91,11 @@ def compare(tool, path):
         failures.append(f"checksum: header {pe['checksum']:#x}, "
                         f"computed {pe_image.computed_checksum(data):#x}")
 
-    sections = [(s.name, s.virtual_size, s.virtual_address, s.raw_pointer)
+    # objdump gives the size in memory of uninitialised data (.bss) and, for
+    # every other section, as much of it as the file holds.
+    sections = [(s.name, s.virtual_size if s.characteristics & UNINITIALIZED_DATA
+                 else min(s.virtual_size or s.raw_size, s.raw_size),
+                 s.virtual_address, s.raw_pointer)
                 for s in pe_image.sections(data, pe)]
     objdump_table = objdump_sections(objdump(tool, "-h", path), pe["image_base"])
     if sections != objdump_table:
