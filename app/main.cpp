@@ -3,6 +3,7 @@
 
 #include "app/program_directory.h"
 #include "app/program_instance.h"
+#include "app/program_names.h"
 #include "app/report_dialog.h"
 #include "resources/resource.h"
 
@@ -10,8 +11,6 @@ HINSTANCE program_instance;
 
 namespace {
 
-constexpr char MUTEX_NAME[] = "Marlox mutex";
-constexpr char WINDOW_TITLE[] = "Quillmere for Calvessa v1.10";
 constexpr int REFUSED = -1;
 
 // Another copy holds the name when it can be opened, or when two starts raced

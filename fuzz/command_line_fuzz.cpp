@@ -42,7 +42,9 @@ std::u16string reference_folder(const std::u16string& line)
     const bool quoted = !line.empty() && line[0] == u'"';
     std::u16string path = line.substr(quoted ? 1 : 0, PATH_LIMIT);
     const std::size_t end = path.find_first_of(quoted ? u"\"" : u"\" ");
-    path = path.substr(0, end);
+    if (end != std::u16string::npos) {
+        path.resize(end);
+    }
 
     const std::size_t last = path.find_last_of(u"\\/");
     if (last == std::u16string::npos) {

@@ -42,8 +42,9 @@ trap cleanup EXIT
 (cd "$folder" && "$root/scripts/wine-run" explorer "/desktop=quillmere,$size" quillmere.exe >/dev/null 2>&1) &
 
 # Wait until the report window is drawn.
+title=$(sed -n 's/.*WINDOW_TITLE\[\] = "\(.*\)";/\1/p' "$root/app/program_names.h")
 for _ in $(seq 1 120); do
-    if xdotool search --name "Quillmere for Calvessa" >/dev/null 2>&1; then break; fi
+    if xdotool search --name "$title" >/dev/null 2>&1; then break; fi
     sleep 0.5
 done
 sleep 2
