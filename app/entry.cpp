@@ -4,8 +4,6 @@
 // them is needed). WinMain reads the command line again itself.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
-
 extern "C" [[noreturn]] void quillmere_entry()
 {
     ExitProcess(static_cast<UINT>(

@@ -1,6 +1,9 @@
-// Built with -ffreestanding: otherwise the compiler would recognise these
-// loops and turn them back into calls to the functions they define.
-#include "app/memory_functions.h"
+// The memory and string functions the compiler emits calls to (structure
+// copies, zeroed buffers, counting loops), for the program built without the
+// C runtime; each behaves as its C library namesake. Built with
+// -ffreestanding: otherwise the compiler would recognise these loops and turn
+// them back into calls to the functions they define.
+#include <cstddef>
 
 extern "C" {
 

@@ -62,7 +62,7 @@ mkdir -p "$cross/tidy"
 python3 - "$cross/compile_commands.json" "$cross/tidy/compile_commands.json" <<'EOF'
 import json, sys
 source, target = sys.argv[1:]
-gcc_only = ("-mpreferred-stack-boundary=",)
+gcc_only = ("-mpreferred-stack-boundary=", "-ffat-lto-objects")
 entries = json.load(open(source))
 for entry in entries:
     entry["command"] = " ".join(word for word in entry["command"].split()

@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-
-#include "app/memory_functions.h"
+#include <cstring>
 
 namespace {
 
@@ -21,7 +20,7 @@ struct Guarded {
 
 Guarded guarded()
 {
-    Guarded buffer;
+    Guarded buffer{};
     auto* all = reinterpret_cast<unsigned char*>(&buffer);
     for (std::size_t i = 0; i < sizeof buffer; ++i) {
         all[i] = GUARD;
@@ -59,6 +58,8 @@ struct Span {
 
 // Empty, one byte, odd offsets and lengths, and the whole room.
 const Span SPANS[] = {{0, 0}, {5, 0}, {0, 1}, {3, 1}, {1, 7}, {3, 29}, {0, ROOM}};
+
+} // namespace
 
 TEST(MemoryFunctions, CopyTakesExactlyTheBytesAskedFor)
 {
@@ -112,15 +113,19 @@ TEST(MemoryFunctions, MoveHandlesOverlapEitherWay)
 
 TEST(MemoryFunctions, SetStoresTheValueAsAByte)
 {
-    for (const Span span : SPANS) {
-        SCOPED_TRACE(testing::Message() << "at " << span.at << ", " << span.count << " bytes");
-        Guarded buffer = guarded();
-        // Only the low byte of the value counts.
-        EXPECT_EQ(memset(buffer.bytes + span.at, 0x1C3, span.count), buffer.bytes + span.at);
-        for (std::size_t i = 0; i < span.count; ++i) {
-            EXPECT_EQ(buffer.bytes[span.at + i], 0xC3);
+    // Only the value's low byte counts: each of these stores 0xC3.
+    const int values[] = {0xC3, 0x1C3, -61};
+    for (const int value : values) {
+        for (const Span span : SPANS) {
+            SCOPED_TRACE(testing::Message() << "value " << value << " at " << span.at << ", "
+                                            << span.count << " bytes");
+            Guarded buffer = guarded();
+            EXPECT_EQ(memset(buffer.bytes + span.at, value, span.count), buffer.bytes + span.at);
+            for (std::size_t i = 0; i < span.count; ++i) {
+                EXPECT_EQ(buffer.bytes[span.at + i], 0xC3);
+            }
+            expect_untouched(buffer, span.at, span.count, GUARD);
         }
-        expect_untouched(buffer, span.at, span.count, GUARD);
     }
 }
 
@@ -133,12 +138,11 @@ TEST(MemoryFunctions, CompareOrdersByTheFirstDifferingByteUnsigned)
         int sign;
     };
     const Case cases[] = {
-        {"", "", 0, 0},
-        {"abc", "abd", 2, 0},    // the difference lies past the count
-        {"abc", "abd", 3, -1},   // in the last byte
-        {"bbc", "abd", 3, 1},    // the first byte decides
-        {"\x80", "\x7F", 1, 1},  // bytes compare as unsigned
-        {"a\0b", "a\0c", 3, -1}, // NUL is an ordinary byte
+        {"", "", 0, 0},          {"abc", "abd", 2, 0}, // the difference lies past the count
+        {"abc", "abd", 3, -1},                         // in the last byte
+        {"bbc", "abd", 3, 1},                          // the first byte decides
+        {"\x80", "\x7F", 1, 1},                        // bytes compare as unsigned
+        {"a\0b", "a\0c", 3, -1},                       // NUL is an ordinary byte
     };
     for (const Case& c : cases) {
         const int result = memcmp(c.left, c.right, c.count);
@@ -162,5 +166,3 @@ TEST(MemoryFunctions, LengthCountsBytesUpToTheFirstNul)
         EXPECT_EQ(strlen(c.text), c.length) << c.text;
     }
 }
-
-} // namespace

@@ -17,8 +17,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "scripts"))
 import pe_image  # noqa: E402  (found through the line above)
 
-UNINITIALIZED_DATA = 0x80  # a section characteristic
-
 # The reader's header field, objdump -p's label for it, the number's base there.
 HEADER_FIELDS = [
     ("characteristics", "Characteristics", 16),
@@ -65,6 +63,18 @@ def objdump_imports(text):
     return found
 
 
+def objdump_size(section):
+    """The size objdump shows for a section of an image: the stored size,
+    unless that is padding past the virtual size, or the section is zeroed
+    data with nothing stored (lld keeps such data in an initialised .data
+    with no stored bytes, which objdump then shows as 0)."""
+    zeroed = section.characteristics & 0x80  # IMAGE_SCN_CNT_UNINITIALIZED_DATA
+    if section.virtual_size and ((zeroed and not section.raw_size)
+                                 or section.raw_size > section.virtual_size):
+        return section.virtual_size
+    return section.raw_size
+
+
 def objdump_sections(text, image_base):
     """(name, virtual size, RVA, file offset) from objdump -h."""
     rows = re.findall(r"^\s*\d+ (\S+)\s+([0-9a-f]{8})\s+([0-9a-f]{8})\s+[0-9a-f]{8}\s+"
@@ -91,11 +101,7 @@ def compare(tool, path):
         failures.append(f"checksum: header {pe['checksum']:#x}, "
                         f"computed {pe_image.computed_checksum(data):#x}")
 
-    # objdump gives the size in memory of uninitialised data (.bss) and, for
-    # every other section, as much of it as the file holds.
-    sections = [(s.name, s.virtual_size if s.characteristics & UNINITIALIZED_DATA
-                 else min(s.virtual_size or s.raw_size, s.raw_size),
-                 s.virtual_address, s.raw_pointer)
+    sections = [(s.name, objdump_size(s), s.virtual_address, s.raw_pointer)
                 for s in pe_image.sections(data, pe)]
     objdump_table = objdump_sections(objdump(tool, "-h", path), pe["image_base"])
     if sections != objdump_table:
