@@ -79,6 +79,12 @@ def rating_files():
     published = bytearray(valid)
     struct.pack_into("<I", published, 1392, published_crc32(published))
     write("rating_file", "published_crc32", published)
+    # Only the byte sum wrong, the check value made right over it: nothing but
+    # the byte sum check refuses it.
+    sum_only = bytearray(valid)
+    struct.pack_into("<I", sum_only, 1388, sum(valid[:1388]) + 1)
+    struct.pack_into("<I", sum_only, 1392, check_value(sum_only))
+    write("rating_file", "byte_sum_only_wrong", sum_only)
     write("rating_file", "default_image_unsealed", image())
     odd = image((-5, 2**31 - 1, -(2**31), 7, -1), {0: (-100, -3, 10, -2, 99)})
     write("rating_file", "valid_inconsistent_counts", seal(odd))
