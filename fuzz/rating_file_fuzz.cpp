@@ -67,16 +67,21 @@ std::uint32_t word_byte_sum(std::uint32_t word)
     return (word & 0xFFu) + (word >> 8 & 0xFFu) + (word >> 16 & 0xFFu) + (word >> 24);
 }
 
-// The reflected CRC-32 table, each entry worked out bit by bit.
+// Entry n of the reflected CRC-32 table, worked out bit by bit.
+std::uint32_t table_entry(std::uint32_t n)
+{
+    std::uint32_t w = n;
+    for (int bit = 0; bit < 8; ++bit) {
+        w = (w & 1u) != 0 ? (w >> 1) ^ 0xEDB88320u : w >> 1;
+    }
+    return w;
+}
+
 std::array<std::uint32_t, 256> make_table()
 {
     std::array<std::uint32_t, 256> table{};
     for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t w = n;
-        for (int bit = 0; bit < 8; ++bit) {
-            w = (w & 1u) != 0 ? (w >> 1) ^ 0xEDB88320u : w >> 1;
-        }
-        table[n] = w;
+        table[n] = table_entry(n);
     }
     return table;
 }
