@@ -216,15 +216,16 @@ std::string average_piece(const RatingImage& image)
 // as \xHH.
 std::string readable(const std::string& piece)
 {
+    constexpr char hex_digits[] = "0123456789ABCDEF";
     std::string text;
     for (const char c : piece) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x20 && byte < 0x7F && c != '\\') {
             text += c;
         } else {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            text += escape;
+            text += "\\x";
+            text += hex_digits[byte >> 4];
+            text += hex_digits[byte & 0xFu];
         }
     }
     return text;
