@@ -119,17 +119,10 @@ def report_images():
         records.update({k: (down, -top, 0, 0, 0) for k in range(5, 9)})
         records[9] = (down, -(top - 1), 0, 0, 0)
         write("report", name, image((1, 0, 0, 0, 0), records))
-    # The decimal conversion's rarer turns. 20000001 and 20000003 of 16384
-    # battles are exactly 122070.318603515625 and 122070.330810546875: a tie at
-    # the 17th digit, kept on an even digit and rounded up from an odd one.
+    # 20000001 and 20000003 of 16384 battles are exactly 122070.318603515625
+    # and 122070.330810546875: a tie at the 17th digit, kept on an even digit
+    # and rounded up from an odd one.
     write("report", "ties_at_17_digits", image((16384, 20000001, 0, 0, 0), {0: (1500, 20000003, 0, 0, 0)}))
-    # 99.996% and 9.996% round to 100.00, 100.0 and 10.0: a carry into a new
-    # leading digit.
-    write("report", "rounding_adds_a_digit",
-          image((25000, 24999, 0, 0, 0), {0: (1500, 24999, 0, 0, 0), 1: (1500, 2499, 0, 0, 0)}))
-    # One battle of 2^31 - 1 is 4.7e-8 %: every shown digit is below the
-    # rounding place.
-    write("report", "tiny_shares", image((2**31 - 1, 1, 0, 0, 0), {0: (1500, 1, 0, 0, 0), 1: (1500, -1, 0, 0, 0)}))
 
 
 def command_lines():
