@@ -19,8 +19,11 @@ set(CMAKE_RANLIB llvm-ranlib CACHE FILEPATH "")
 set(CMAKE_CXX_FLAGS_INIT "-isystem ${QUILLMERE_MINGW_GCC_DIR}/include/c++ \
 -isystem ${QUILLMERE_MINGW_GCC_DIR}/include/c++/i686-w64-mingw32 \
 -isystem ${QUILLMERE_MINGW_GCC_DIR}/include/c++/backward")
-# lld writes Windows 6.0 as the lowest system otherwise; GNU ld writes 4.0.
-# GoogleTest needs the posix threads that GCC's driver adds by itself.
+# The header fields that change how the system runs the program, as GNU ld
+# writes them: the lowest system version 4.0 (lld writes 6.0, which Windows
+# XP refuses), a 2 MiB stack (lld reserves 1 MiB) and no "terminal server
+# aware" flag. GoogleTest needs the posix threads that GCC's driver adds by
+# itself.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -L${QUILLMERE_MINGW_GCC_DIR} \
 -Wl,--major-os-version=4,--minor-os-version=0,--major-subsystem-version=4,--minor-subsystem-version=0 \
--lpthread")
+-Wl,--stack,0x200000,--disable-tsaware -lpthread")

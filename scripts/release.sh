@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # What goes into the zip, in order: the name in the zip, the file it comes
 # from, and how it is stored: as it is ("copy"), or as text for Windows
 # ("text": UTF-8 with a byte-order mark and CR LF line ends, as Notepad on XP
-# reads it).
+# reads it; scripts/make_release_zip.py).
 release_files=(
     "quillmere.exe  build/release/app/quillmere.exe  copy"
     "README.txt     docs/players.txt                 text"
@@ -31,18 +31,14 @@ cmake --preset windows -B build/release -DQUILLMERE_TESTS=OFF >/dev/null
 cmake --build build/release --target quillmere
 
 mkdir dist
+entries=()
 names=()
 for entry in "${release_files[@]}"; do
     read -r name source kind <<<"$entry"
-    case $kind in
-        copy) cp "$source" "dist/$name" ;;
-        text) { printf '\xEF\xBB\xBF'; sed 's/$/\r/' "$source"; } >"dist/$name" ;;
-        *) echo "release.sh: $name: unknown kind '$kind'" >&2; exit 1 ;;
-    esac
+    entries+=("$name" "$source" "$kind")
     names+=("$name")
 done
-/usr/bin/python3 scripts/make_release_zip.py "dist/$zip_name" "$commit_time" \
-    "${names[@]/#/dist/}"
+/usr/bin/python3 scripts/make_release_zip.py "dist/$zip_name" "$commit_time" "${entries[@]}"
 (cd dist && sha256sum -- "${names[@]}" "$zip_name" >SHA256SUMS)
 
 echo
