@@ -17,6 +17,20 @@ void add_to_sum(WideSum& sum, std::int64_t term)
     sum.high += high_term + (sum.low < low_term ? 1 : 0);
 }
 
+namespace {
+
+WideSum twos_complement(WideInteger value)
+{
+    if (!value.negative) {
+        return {value.high, value.low};
+    }
+    const std::uint64_t low = ~value.low + 1;
+    const std::uint64_t high = ~value.high + (low == 0 ? 1 : 0);
+    return {high, low};
+}
+
+} // namespace
+
 WideInteger sum_value(WideSum sum)
 {
     if ((sum.high >> 63) == 0) {
@@ -57,4 +71,11 @@ WideInteger divide_wide(WideInteger value, std::int64_t divisor, std::uint64_t* 
     const bool is_zero = quotient.high == 0 && quotient.low == 0;
     quotient.negative = !is_zero && (value.negative != (divisor < 0));
     return quotient;
+}
+
+WideInteger wide_difference(WideInteger a, WideInteger b)
+{
+    const WideSum x = twos_complement(a);
+    const WideSum y = twos_complement(b);
+    return sum_value({x.high - y.high - (x.low < y.low ? 1 : 0), x.low - y.low});
 }

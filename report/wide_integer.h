@@ -26,3 +26,6 @@ WideInteger sum_value(WideSum sum);
 // sign of the quotient. The magnitude's remainder goes to *remainder when
 // that is not null.
 WideInteger divide_wide(WideInteger value, std::int64_t divisor, std::uint64_t* remainder);
+
+// a - b; exact while both magnitudes are below 2^126.
+WideInteger wide_difference(WideInteger a, WideInteger b);
