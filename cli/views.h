@@ -1,0 +1,25 @@
+// What the report tool prints besides the report itself: the check line, the
+// changes as text, and the JSON forms. Names come in code page 932 and go out
+// as UTF-8.
+#pragma once
+
+#include <string>
+
+#include "rating/rating_check.h"
+#include "report/rating_changes.h"
+#include "report/rating_figures.h"
+
+// "valid", or the reason's name, its words and figures:
+// "byte_sum_mismatch: the byte sum does not match (stored 1, computed 2)".
+std::string check_line(const RatingCheck& check);
+
+// One line of overall changes and one per changed slot, or "no change".
+std::string changes_text(const RatingChanges& changes, const char* line_end);
+
+// {"valid": ..., "reason": ..., ...}: the reason and its figures alone.
+std::string check_json(const RatingCheck& check);
+
+// The reason beside the figures of the image shown.
+std::string figures_json(const RatingCheck& check, const RatingFigures& figures);
+
+std::string changes_json(const RatingChanges& changes);
