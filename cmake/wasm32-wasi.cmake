@@ -14,7 +14,6 @@ set(CMAKE_SYSROOT /usr)
 # library is needed for them.
 set(CMAKE_CXX_FLAGS_INIT "-isystem /usr/include/wasm32-wasi/c++/v1 -mbulk-memory")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib -Wl,--no-entry -Wl,--gc-sections -Wl,--strip-all")
-set(CMAKE_EXECUTABLE_SUFFIX .wasm)
 # A module without an entry cannot be linked as a test program.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
