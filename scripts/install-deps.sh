@@ -9,6 +9,7 @@ packages=(
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     wine wine32:i386 fonts-wine xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic locales
     googletest libgtest-dev libbenchmark-dev python3
+    lld llvm wasi-libc libc++-dev-wasm32 chromium chromium-driver python3-selenium
 )
 
 missing=()
@@ -25,8 +26,8 @@ if ((${#missing[@]})); then
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
         "${sudo[@]}" dpkg --add-architecture i386
     fi
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # Wine takes its ANSI code page (932) from a Japanese UTF-8 locale, which

@@ -56,12 +56,18 @@ enum class Slot : unsigned { slot, battles, wins, losses, draws, rating };
 template <typename SlotRecord> std::int64_t slot_field(const SlotRecord& slot, unsigned field)
 {
     switch (static_cast<Slot>(field)) {
-    case Slot::slot: return static_cast<std::int64_t>(slot.slot);
-    case Slot::battles: return slot.battles;
-    case Slot::wins: return slot.wins;
-    case Slot::losses: return slot.losses;
-    case Slot::draws: return slot.draws;
-    case Slot::rating: return slot.rating;
+    case Slot::slot:
+        return static_cast<std::int64_t>(slot.slot);
+    case Slot::battles:
+        return slot.battles;
+    case Slot::wins:
+        return slot.wins;
+    case Slot::losses:
+        return slot.losses;
+    case Slot::draws:
+        return slot.draws;
+    case Slot::rating:
+        return slot.rating;
     }
     return 0;
 }
@@ -132,11 +138,16 @@ EXPORT("figure_total") std::int64_t figure_total(unsigned which, unsigned field)
 {
     const RatingFigures& figures = file(which).figures;
     switch (static_cast<Total>(field)) {
-    case Total::battles: return figures.total_battles;
-    case Total::wins: return figures.total_wins;
-    case Total::losses: return figures.total_losses;
-    case Total::draws: return figures.total_draws;
-    case Total::disconnects: return figures.total_disconnects;
+    case Total::battles:
+        return figures.total_battles;
+    case Total::wins:
+        return figures.total_wins;
+    case Total::losses:
+        return figures.total_losses;
+    case Total::draws:
+        return figures.total_draws;
+    case Total::disconnects:
+        return figures.total_disconnects;
     }
     return 0;
 }
@@ -186,11 +197,16 @@ EXPORT("compare_files") unsigned compare_files()
 EXPORT("change_total") std::int64_t change_total(unsigned field)
 {
     switch (static_cast<Total>(field)) {
-    case Total::battles: return changes.total_battles;
-    case Total::wins: return changes.total_wins;
-    case Total::losses: return changes.total_losses;
-    case Total::draws: return changes.total_draws;
-    case Total::disconnects: return changes.total_disconnects;
+    case Total::battles:
+        return changes.total_battles;
+    case Total::wins:
+        return changes.total_wins;
+    case Total::losses:
+        return changes.total_losses;
+    case Total::draws:
+        return changes.total_draws;
+    case Total::disconnects:
+        return changes.total_disconnects;
     }
     return 0;
 }
@@ -223,10 +239,14 @@ EXPORT("reason_word") const char* reason_word(unsigned reason, unsigned language
     const RatingCheckWords& words =
         rating_check_words(static_cast<RatingCheckReason>(reason), language_of(language));
     switch (part) {
-    case 0: return words.code;
-    case 1: return words.text;
-    case 2: return words.found;
-    default: return words.expected;
+    case 0:
+        return words.code;
+    case 1:
+        return words.text;
+    case 2:
+        return words.found;
+    default:
+        return words.expected;
     }
 }
 
@@ -243,5 +263,5 @@ EXPORT("page_word") const char* page_word(std::size_t index, unsigned language)
         return "";
     }
     return language_of(language) == Language::japanese ? PAGE_WORDS[index].japanese
-                                                        : PAGE_WORDS[index].english;
+                                                       : PAGE_WORDS[index].english;
 }

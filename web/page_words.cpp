@@ -28,6 +28,8 @@ const PageWord PAGE_WORDS[] = {
     {"share", "Share", "割合"},
     {"rating", "Rating", "RP"},
     {"base_rating", "Base rating", "基準RP"},
+    {"above", "Rating above the base rating", "基準RPより上"},
+    {"below", "Rating below the base rating", "基準RPより下"},
     {"changes", "Changes since the earlier copy", "以前のコピーからの変化"},
     {"no_change", "No change.", "変化なし。"},
     {"not_compared", "Nothing is compared: a file is not valid.", "無効なファイルがあるため比較しません。"},

@@ -215,8 +215,7 @@ function rating_bar(rating, base, scale, y, width) {
     return group;
 }
 
-function picture(label, parts, rating, base, scale) {
-    const width = 200;
+function picture(label, width, parts, rating, base, scale) {
     const height = rating === undefined ? 14 : 28;
     const image = svg_element("svg", {
         viewBox: "0 0 " + width + " " + height, width: width, height: height,
@@ -259,7 +258,14 @@ function show_figures(which) {
     const overall_parts = with_other(TOTALS.slice(1).map((name) => ({ name, value: overall[name] })),
         overall.battles);
     box.append(summary, picture(words.overall + ": " + words.battles + " " + overall.battles + " (" +
-        parts_text(overall_parts) + ")", overall_parts));
+        parts_text(overall_parts) + ")", 320, overall_parts));
+    // The pictures speak for themselves to a screen reader; the legend is
+    // for the eye.
+    const legend = element("ul", { class: "legend", "aria-hidden": "true" });
+    for (const name of ["wins", "losses", "draws", "disconnects", "other", "above", "below"]) {
+        legend.append(element("li", { class: name }, words[name]));
+    }
+    box.append(legend);
 
     // One scale for every slot, so the bars compare.
     const scale = Math.max(100, ...list.map((slot) => Math.abs(Number(slot.rating) - base)));
@@ -284,11 +290,13 @@ function show_figures(which) {
             ")" + words.separator + words.rating + " " + slot.rating + " (" + words.base_rating + " " +
             base + ")";
         const cell = element("td", { class: "picture" });
-        cell.append(picture(label, parts, slot.rating, base, scale));
+        cell.append(picture(label, 160, parts, slot.rating, base, scale));
         row.append(cell);
         table.tBodies[0].append(row);
     }
-    box.append(table);
+    const scroller = element("div", { class: "table-box" });
+    scroller.append(table);
+    box.append(scroller);
 }
 
 function show_changes() {
@@ -340,7 +348,9 @@ function show_changes() {
         });
         table.tBodies[0].append(row);
     }
-    list.append(table);
+    const scroller = element("div", { class: "table-box" });
+    scroller.append(table);
+    list.append(scroller);
 }
 
 function show() {

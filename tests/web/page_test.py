@@ -353,7 +353,10 @@ def main():
                     browser.open(page)
                     case(PageTest(browser, page, tool, folder, reasons))
                     print("ok   %s" % title)
-                except (AssertionError, PageFailure) as failure:
+                except PageFailure as failure:  # it holds the browser's transcript
+                    failed += 1
+                    print("FAIL %s: %s" % (title, failure))
+                except AssertionError as failure:
                     failed += 1
                     print("FAIL %s: %s\n%s" % (title, failure, browser.transcript()))
     print("%d of %d page cases failed" % (failed, len(CASES)))
