@@ -74,7 +74,7 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
     bool options_ended = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (options_ended || argument == "-" || argument.rfind("-", 0) != 0) {
+        if (options_ended || argument == "-" || argument.empty() || argument[0] != '-') {
             files.push_back(argument);
             continue;
         }

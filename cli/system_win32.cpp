@@ -31,20 +31,37 @@ std::string utf8_from_wide(const std::wstring& wide)
     return bytes;
 }
 
-// The system's own words for an error code, without the trailing line end.
+DWORD system_message(DWORD code, DWORD language, wchar_t*& text)
+{
+    return FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                              FORMAT_MESSAGE_IGNORE_INSERTS,
+                          nullptr, code, language, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+}
+
+// The system's own words for an error code, without the trailing line end:
+// in English, as the rest of the tool speaks, where the system has them.
 std::string system_reason(DWORD code)
 {
     wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    DWORD length = system_message(code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text);
+    if (length == 0) {
+        length = system_message(code, 0, text);
+    }
     std::wstring wide = length != 0 ? std::wstring(text, length) : std::wstring();
     LocalFree(text);
     while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' ' ||
-                             wide.back() == L'.')) {
+                             wide.back() == L'.' || wide.back() == L'\u3002')) {
         wide.pop_back();
     }
     return wide.empty() ? "error " + std::to_string(code) : utf8_from_wide(wide);
+}
+
+// GetStdHandle gives null for a stream the process was started without, and
+// INVALID_HANDLE_VALUE on failure; cppcheck's Windows model has the two equal.
+bool is_usable(HANDLE handle)
+{
+    // cppcheck-suppress knownConditionTrueFalse
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr;
 }
 
 // Text to a console goes as UTF-16, whatever the console's code page; to a
@@ -52,7 +69,7 @@ std::string system_reason(DWORD code)
 bool write_to(DWORD which, const std::string& bytes, UINT code_page)
 {
     HANDLE handle = GetStdHandle(which);
-    if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
+    if (!is_usable(handle)) {
         return false;
     }
     DWORD mode = 0;
@@ -106,7 +123,7 @@ bool read_input(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SI
         file = CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     }
-    if (file == INVALID_HANDLE_VALUE || file == nullptr) {
+    if (!is_usable(file)) {
         error = system_reason(GetLastError());
         return false;
     }

@@ -84,6 +84,21 @@ def rating_files():
     write("rating_file", "valid_inconsistent_counts", seal(odd))
 
 
+def rating_checks():
+    played = image((40, 20, 18, 1, 1), {0: (1600, 30, 15, 1, 14), 11: (1550, 7, 4, 0, 3)})
+    valid = seal(played)
+    write("rating_check", "valid", valid)
+    write("rating_check", "short", valid[:700])
+    write("rating_check", "size_word_negative", seal(played, size=0xFFFFFFFF))
+    flipped = bytearray(valid)
+    flipped[1000] ^= 0x80
+    write("rating_check", "byte_sum", flipped)
+    wrong_check = bytearray(valid)
+    wrong_check[1395] ^= 0x01
+    write("rating_check", "check_value", wrong_check)
+    write("rating_check", "default_image", image())
+
+
 def report_images():
     write("report", "default_image", image())
     write("report", "worked_example", image((12, 7, 4, 1, 0), {2: (1532, 3, 2, 0, 1)}))
@@ -137,5 +152,6 @@ def command_lines():
 
 if __name__ == "__main__":
     rating_files()
+    rating_checks()
     report_images()
     command_lines()

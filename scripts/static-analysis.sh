@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # clang-tidy (checks in .clang-tidy) and cppcheck over the project's own code:
-# rating/, report/, app/, tests/, fuzz/ and bench/. Exits non-zero on any
+# rating/, report/, app/, cli/, tests/, fuzz/ and bench/. Exits non-zero on any
 # finding of either.
 #
 # The compile commands come from two builds this script configures itself
@@ -35,7 +35,7 @@ list_sources() {
     python3 - "$root" "$@" <<'EOF'
 import json, re, sys
 root, database, *exclude = sys.argv[1:]
-own = re.compile(re.escape(root) + r"/(rating|report|app|tests|fuzz|bench)/.*\.cpp$")
+own = re.compile(re.escape(root) + r"/(rating|report|app|cli|tests|fuzz|bench)/.*\.cpp$")
 skip = set()
 for other in exclude:
     skip |= {entry["file"] for entry in json.load(open(other))}

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -31,23 +30,32 @@ bool ends_with(const std::string& text, const std::string& end)
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Mostly small counts, where rounding ties happen, now and then any word.
-std::int32_t random_word(std::mt19937& random)
+// A fixed sequence (xorshift), so a failing image can be found again.
+std::uint32_t next_random(std::uint32_t& state)
 {
-    const std::uint32_t pick = random();
-    if (pick % 8 == 0) {
-        return static_cast<std::int32_t>(random());
-    }
-    return static_cast<std::int32_t>(random() % 3000) - 3;
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
 }
 
-RatingImage random_image(std::mt19937& random)
+// Mostly small counts, where rounding ties happen, now and then any word.
+std::int32_t random_word(std::uint32_t& random)
+{
+    if (next_random(random) % 8 == 0) {
+        return static_cast<std::int32_t>(next_random(random));
+    }
+    return static_cast<std::int32_t>(next_random(random) % 3000) - 3;
+}
+
+RatingImage random_image(std::uint32_t& random)
 {
     RatingImage image = default_rating_image();
-    std::int32_t* header = &image.header.total_battles;
-    for (int i = 0; i < 5; ++i) {
-        header[i] = random_word(random);
-    }
+    image.header.total_battles = random_word(random);
+    image.header.total_wins = random_word(random);
+    image.header.total_losses = random_word(random);
+    image.header.total_draws = random_word(random);
+    image.header.total_disconnects = random_word(random);
     for (CharacterRecord& record : image.characters) {
         record = {1000 + random_word(random) % 1000,
                   random_word(random),
@@ -65,7 +73,7 @@ const std::string FULL_WIDTH_SPACE = "\x81\x40";
 
 TEST(RatingFigures, ShowEveryNumberAsTheReportDoes)
 {
-    std::mt19937 random(20240601);
+    std::uint32_t random = 20240601;
     for (int round = 0; round < 300; ++round) {
         const RatingImage image = round == 0 ? default_rating_image() : random_image(random);
         SCOPED_TRACE(round);
@@ -208,6 +216,8 @@ TEST(RatingChanges, ExtremeWordsChangeExactly)
     EXPECT_EQ(changes.total_wins, -std::int64_t{UINT32_MAX});
     EXPECT_STREQ(changes.average_digits, "-23058430083547004927"); // minus 2^31 - 1
     EXPECT_EQ(changes.slots[0].rating, std::int64_t{INT32_MIN} - INT32_MAX);
-    const RatingChanges back = rating_changes(after, before);
+    // The other way round on purpose: the same change, negated.
+    const RatingChanges back =
+        rating_changes(after, before); // NOLINT(readability-suspicious-call-argument)
     EXPECT_STREQ(back.average_digits, "23058430083547004927");
 }

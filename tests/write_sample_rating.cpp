@@ -1,22 +1,35 @@
 // Writes a sealed sample "Rating.sav" with plausible figures, for trying the
-// program and for the README's screenshot: write_sample_rating <path>
+// program and for the README's screenshot and samples:
+//   write_sample_rating <path> [--later]
+// --later writes the same player after one more session, for comparisons.
 #include <cstdio>
+#include <cstring>
 
 #include "fixtures.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: write_sample_rating <path>\n");
+    const bool later = argc == 3 && std::strcmp(argv[2], "--later") == 0;
+    if (argc != 2 && !later) {
+        std::fprintf(stderr, "usage: write_sample_rating <path> [--later]\n");
         return 2;
     }
     RatingImage image = default_rating_image();
     // rating, battles, wins, draws, losses for slots 0 ... 11
-    const int slots[12][5] = {
+    int slots[12][5] = {
         {1632, 48, 29, 2, 17}, {1555, 31, 17, 1, 13}, {1532, 3, 2, 0, 1},   {1498, 12, 6, 0, 6},
         {1710, 57, 38, 3, 16}, {1476, 9, 4, 0, 5},    {1521, 20, 11, 1, 8}, {1387, 6, 1, 0, 5},
         {1500, 0, 0, 0, 0},    {1603, 15, 9, 1, 5},   {1500, 0, 0, 0, 0},   {1588, 11, 7, 0, 4},
     };
+    // The session: rating, battles, wins, draws, losses added to slots 0 and 4.
+    const int session[2][6] = {{0, 6, 2, 1, 1, 0}, {4, 18, 5, 3, 0, 2}};
+    if (later) {
+        for (const int* change : {session[0], session[1]}) {
+            for (int field = 0; field < 5; ++field) {
+                slots[change[0]][field] += change[1 + field];
+            }
+        }
+    }
     int battles = 0;
     int wins = 0;
     int draws = 0;

@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Runs the report tool over seeded random files, valid and broken in every
+way, and compares its check, its JSON (parsed back) and its text with an
+independent reading of the same bytes (report_reference.py's report, Python
+integers, Python's own code page 932 codec).
+
+    report_tool_reference.py COUNT SEED LINE_END COMMAND...
+
+LINE_END is lf or crlf, the tool's line end on its system; COMMAND runs the
+tool (under an emulator where needed). Files are passed by name, relative to
+the working folder the tool runs in."""
+import json
+import random
+import struct
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from report_reference import (HIDDEN, NAMES, check_value, percent, random_word,  # noqa: E402
+                              report, sealed)
+
+WORDS = {  # reason: English words and the names of its two figures
+    "short_file": ("the file is shorter than 1396 bytes", "length", "needed"),
+    "wrong_size_word": ("the size word is wrong", "found", "expected"),
+    "byte_sum_mismatch": ("the byte sum does not match", "stored", "computed"),
+    "check_value_mismatch": ("the check value does not match", "stored", "computed"),
+}
+
+
+def reading(data):
+    """(reason, found, expected) as the loader checks, in its order."""
+    if len(data) < 1396:
+        return "short_file", len(data), 1396
+    size = struct.unpack_from("<i", data, 0)[0]
+    if size != 1396:
+        return "wrong_size_word", size, 1396
+    stored_sum, stored_check = struct.unpack_from("<II", data, 1388)
+    if stored_sum != sum(data[:1388]):
+        return "byte_sum_mismatch", stored_sum, sum(data[:1388])
+    if stored_check != check_value(data):
+        return "check_value_mismatch", stored_check, check_value(data)
+    return "valid", 0, 0
+
+
+def default_image():
+    data = bytearray(1396)
+    for k in range(20):
+        struct.pack_into("<i", data, 28 + 68 * k, 1500)
+    return bytes(data)
+
+
+def shown_image(data):
+    return data[:1396] if reading(data)[0] == "valid" else default_image()
+
+
+def fields(image):
+    words = struct.unpack("<349i", image)
+    records = [words[7 + 17 * k: 12 + 17 * k] for k in range(20)]  # rating battles wins draws losses
+    battles = sum(r[1] for r in records[:10])
+    if battles == 0:
+        average = 1500
+    else:
+        weighted = sum(r[0] * r[1] for r in records[:10])
+        quotient = abs(weighted) // abs(battles)
+        average = quotient if (weighted >= 0) == (battles > 0) else -quotient
+    return words[2:7], records, average
+
+
+def expected_figures(data):
+    reason, found, expected = reading(data)
+    totals, records, average = fields(shown_image(data))
+    out = {"valid": reason == "valid", "reason": reason,
+           "message": WORDS[reason][0] if reason in WORDS else "valid"}
+    if reason != "valid":
+        out.update(found=found, expected=expected)
+    out.update(zip(["total_battles", "total_wins", "total_losses", "total_draws",
+                    "total_disconnects"], totals))
+    out["win_rate"] = {"percent": percent(totals[1], totals[0], 2), "numerator": totals[1],
+                       "total_battles": totals[0]}
+    out["average_rating"] = average
+    out["average_rating_text"] = str(average)
+    out["slots"] = []
+    for k, name in enumerate(NAMES):
+        if k in HIDDEN:
+            continue
+        rating, battles, wins, draws, losses = records[k]
+        out["slots"].append({"slot": k, "name": name, "battles": battles, "wins": wins,
+                             "losses": losses, "draws": draws, "rating": rating,
+                             "share": {"percent": percent(battles, totals[0], 1),
+                                       "numerator": battles, "total_battles": totals[0]}})
+    return out
+
+
+def check_line(data):
+    reason, found, expected = reading(data)
+    if reason == "valid":
+        return "valid"
+    text, found_name, expected_name = WORDS[reason]
+    return "%s: %s (%s %d, %s %d)" % (reason, text, found_name, found, expected_name, expected)
+
+
+def expected_changes(before, after):
+    old_totals, old_records, old_average = fields(before)
+    new_totals, new_records, new_average = fields(after)
+    out = {"changed": False}
+    names = ["total_battles", "total_wins", "total_losses", "total_draws", "total_disconnects"]
+    for name, old, new in zip(names, old_totals, new_totals):
+        out[name] = new - old
+    out["average_rating"] = new_average - old_average
+    out["average_rating_text"] = str(new_average - old_average)
+    out["slots"] = []
+    for k, name in enumerate(NAMES):
+        if k in HIDDEN:
+            continue
+        (old_rating, *old_counts), (new_rating, *new_counts) = old_records[k], new_records[k]
+        battles, wins, draws, losses = [n - o for n, o in zip(new_counts, old_counts)]
+        if any((battles, wins, draws, losses, new_rating - old_rating)):
+            out["slots"].append({"slot": k, "name": name, "battles": battles, "wins": wins,
+                                 "losses": losses, "draws": draws,
+                                 "rating": new_rating - old_rating})
+    out["changed"] = any(out[n] for n in names) or out["average_rating"] != 0 or bool(out["slots"])
+    return out
+
+
+def files(count, rng):
+    """(name, bytes) of every kind: valid, longer, short, wrong size word,
+    byte sum, check value, the published CRC-32 and random bytes."""
+    out = []
+    for i in range(count):
+        words = [random_word(rng) for _ in range(347)]
+        if rng.random() < 0.2:
+            words[2] = 0
+        data = bytearray(sealed(words))
+        kind = i % 8
+        if kind == 1:
+            data += bytes(rng.randrange(256) for _ in range(rng.randrange(1, 3000)))
+        elif kind == 2:
+            data = data[:rng.randrange(0, 1396)]
+        elif kind == 3:
+            struct.pack_into("<i", data, 0, rng.choice([0, 1395, 1397, -1, random_word(rng)]) or 7)
+            struct.pack_into("<I", data, 1388, sum(data[:1388]))
+            struct.pack_into("<I", data, 1392, check_value(data))
+        elif kind == 4:
+            at = rng.randrange(4, 1388)
+            data[at] ^= 1 << rng.randrange(8)
+        elif kind == 5:
+            data[1392 + rng.randrange(4)] ^= 1 << rng.randrange(8)
+        elif kind == 6:
+            data = bytearray(rng.randrange(256) for _ in range(1396))
+        out.append(("file%03d.sav" % i, bytes(data)))
+    return out
+
+
+def wrapped(value):
+    return (value + 2**31) % 2**32 - 2**31
+
+
+def parse(text):
+    # Rates stay text, so they are compared digit for digit; integers stay exact.
+    return json.loads(text, parse_float=str)
+
+
+def main():
+    count, seed, line_end, command = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4:]
+    newline = "\r\n" if line_end == "crlf" else "\n"
+    rng = random.Random(seed)
+    failures = []
+
+    def run(*arguments):
+        return subprocess.run(command + list(arguments), cwd=folder, capture_output=True,
+                              timeout=120)
+
+    def expect(what, shown, wanted):
+        if shown != wanted:
+            failures.append("%s:\n shown:    %r\n expected: %r" % (what, shown, wanted))
+
+    with tempfile.TemporaryDirectory() as folder:
+        cases = files(count, rng)
+        for name, data in cases:
+            (Path(folder) / name).write_bytes(data)
+        for name, data in cases:
+            code = 0 if reading(data)[0] == "valid" else 1
+            checked = run("--check", name)
+            expect(name + " --check", (checked.returncode, checked.stdout.decode()),
+                   (code, check_line(data) + newline))
+            as_json = run("--json", name)
+            expect(name + " --json exit", as_json.returncode, code)
+            expect(name + " --json", parse(as_json.stdout), expected_figures(data))
+            check_json = run("--check", "--json", name)
+            wanted = {key: value for key, value in expected_figures(data).items()
+                      if key in ("valid", "reason", "message", "found", "expected")}
+            expect(name + " --check --json", parse(check_json.stdout), wanted)
+            text = run(name)
+            wanted_text = report(shown_image(data)).decode("cp932").replace("\r\n", newline)
+            expect(name + " text", (text.returncode, text.stdout.decode()), (code, wanted_text))
+        # Pairs: a later copy with a few slots played, and two unrelated files.
+        valid = [(name, data) for name, data in cases if reading(data)[0] == "valid"]
+        for i, (name, data) in enumerate(valid):
+            words = list(struct.unpack("<349i", data[:1396]))
+            for _ in range(rng.randrange(0, 4)):
+                k = rng.randrange(13)
+                for f in range(5):
+                    words[7 + 17 * k + f] = wrapped(words[7 + 17 * k + f] + rng.randrange(-3, 30))
+            words[2] = wrapped(words[2] + rng.randrange(0, 40))
+            later = sealed(words[:347])
+            pairs = [(name, later), (valid[i - 1][0], data)]
+            for older, newer in pairs:
+                (Path(folder) / "newer.sav").write_bytes(newer)
+                older_bytes = (Path(folder) / older).read_bytes()
+                changes = run("--since", older, "--json", "newer.sav")
+                expect(older + " --since", (changes.returncode, parse(changes.stdout)),
+                       (0, expected_changes(older_bytes[:1396], newer[:1396])))
+    for failure in failures[:5]:
+        print(failure)
+    print("%d files compared, %d differences" % (count, len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,320 @@
+// The report tool run as a program, as a player runs it: its output, its
+// errors and its exit codes for each kind of file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cp932.h"
+#include "fixtures.h"
+#include "rating/rating_image.h"
+#include "run_program.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+const std::string LINE_END = "\r\n";
+#else
+const std::string LINE_END = "\n";
+#endif
+
+const std::string PREFIX = "quillmere-report: ";
+
+// The sample player: figures in several slots, slot 11 included.
+RatingImage played_image()
+{
+    RatingImage image = default_rating_image();
+    image.header = {0, 0, 40, 20, 18, 1, 1};
+    image.characters[0] = {1600, 30, 15, 1, 14, {}};
+    image.characters[4] = {987, 3, 1, 0, 2, {}};
+    image.characters[11] = {1550, 7, 4, 0, 3, {}};
+    return sealed(image);
+}
+
+std::string with_report_line_ends(const std::string& text)
+{
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find(LINE_END, at);
+        if (end == std::string::npos) {
+            out += text.substr(at);
+            break;
+        }
+        out += text.substr(at, end - at) + "\r\n";
+        at = end + LINE_END.size();
+    }
+    return out;
+}
+
+bool is_one_error_line(const std::string& errors, const std::string& naming)
+{
+    return errors.rfind(PREFIX + naming, 0) == 0 && errors.size() >= LINE_END.size() &&
+           errors.find('\n') == errors.size() - 1;
+}
+
+class ReportTool : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = std::filesystem::temp_directory_path() /
+                  (std::string("quillmere-tool-") + info->name() + "-" +
+                   std::to_string(std::random_device{}()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder_);
+    }
+
+    ProgramRun run(const std::vector<std::string>& arguments)
+    {
+        return run_program(QUILLMERE_REPORT_TOOL, arguments, folder_.string());
+    }
+    void put(const std::string& name, const std::vector<unsigned char>& bytes)
+    {
+        // Through the path itself: its narrow form is not the system's code page everywhere.
+        std::ofstream file(folder_ / std::filesystem::u8path(name), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        ASSERT_TRUE(file.good()) << name;
+    }
+
+    std::filesystem::path folder_;
+};
+
+} // namespace
+
+TEST_F(ReportTool, TextIsTheWindowsReport)
+{
+    RatingImage wide = default_rating_image();
+    wide.header = {0, 0, 16777217, 8389447, -3, 12345, INT32_MIN};
+    wide.characters[0] = {INT32_MAX, INT32_MAX, 10000, 1, 2, {}};
+    wide.characters[1] = {-5, -2147483646, 0, 0, 0, {}};
+    const struct {
+        const char* what;
+        RatingImage image;
+    } cases[] = {
+        {"played", played_image()},
+        {"wide numbers, float total, average past 2^53", sealed(wide)},
+        {"the default image itself (invalid, so shown as the default)", default_rating_image()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("Rating.sav", bytes_of(c.image));
+        const RatingImage shown =
+            c.image.header.image_size == 1396 ? c.image : default_rating_image();
+        const int code = c.image.header.image_size == 1396 ? 0 : 1;
+
+        const ProgramRun raw = run({"--encoding=cp932"});
+        EXPECT_EQ(raw.exit_code, code);
+        EXPECT_EQ(raw.output, report_text(shown));
+
+        const ProgramRun utf8 = run({});
+        EXPECT_EQ(utf8.exit_code, code);
+        EXPECT_EQ(cp932_from_utf8(with_report_line_ends(utf8.output)), report_text(shown));
+        EXPECT_EQ(utf8.output.find("\r\n") != std::string::npos, LINE_END == "\r\n");
+        if (code == 0) {
+            EXPECT_EQ(utf8.errors, "");
+        } else {
+            EXPECT_TRUE(is_one_error_line(utf8.errors, "Rating.sav: invalid, the default figures"))
+                << utf8.errors;
+        }
+    }
+}
+
+TEST_F(ReportTool, AnyFileNameAndStandardInput)
+{
+    const std::string name = "レート 控え.sav";
+    put(name, bytes_of(played_image()));
+    const ProgramRun named = run({"--encoding=cp932", "--", name});
+    EXPECT_EQ(named.exit_code, 0) << named.errors;
+    EXPECT_EQ(named.output, report_text(played_image()));
+
+    const ProgramRun empty_input = run({"--check", "-"});
+    EXPECT_EQ(empty_input.exit_code, 1);
+    EXPECT_EQ(empty_input.output,
+              "short_file: the file is shorter than 1396 bytes (length 0, needed 1396)" + LINE_END);
+}
+
+TEST_F(ReportTool, CheckGivesTheFirstFailingCheckWithItsFigures)
+{
+    const std::vector<unsigned char> good = bytes_of(played_image());
+    std::uint32_t sum = 0;
+    std::uint32_t check = 0;
+    std::memcpy(&sum, good.data() + BYTE_SUM_SPAN, 4);
+    std::memcpy(&check, good.data() + CHECK_VALUE_SPAN, 4);
+    std::vector<unsigned char> longer = good;
+    longer.resize(100000, 0x5A);
+    std::vector<unsigned char> flipped = good;
+    flipped[900] ^= 0x04;
+    std::vector<unsigned char> bad_check = good;
+    bad_check[CHECK_VALUE_SPAN] ^= 0x01;
+    RatingImage size_word = played_image();
+    size_word.header.image_size = 1395;
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        std::string line;
+        int code;
+    } cases[] = {
+        {"valid", good, "valid", 0},
+        {"valid, longer", longer, "valid", 0},
+        {"empty", {}, "short_file: the file is shorter than 1396 bytes (length 0, needed 1396)", 1},
+        {"short",
+         {good.begin(), good.begin() + 1000},
+         "short_file: the file is shorter than 1396 bytes (length 1000, needed 1396)",
+         1},
+        {"size word", bytes_of(with_integrity_words(size_word)),
+         "wrong_size_word: the size word is wrong (found 1395, expected 1396)", 1},
+        {"flipped byte", flipped,
+         "byte_sum_mismatch: the byte sum does not match (stored " + std::to_string(sum) +
+             ", computed " + std::to_string(sum + 4) + ")",
+         1},
+        {"check value", bad_check,
+         "check_value_mismatch: the check value does not match (stored " +
+             std::to_string(check ^ 1u) + ", computed " + std::to_string(check) + ")",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("Rating.sav", c.bytes);
+        const ProgramRun run_check = run({"--check"});
+        EXPECT_EQ(run_check.exit_code, c.code);
+        EXPECT_EQ(run_check.output, c.line + LINE_END);
+        EXPECT_EQ(run_check.errors, "");
+    }
+}
+
+TEST_F(ReportTool, SinceShowsWhatChanged)
+{
+    RatingImage after = played_image();
+    after.header.total_battles += 3;
+    after.header.total_wins += 2;
+    after.header.total_losses += 1;
+    after.characters[0] = {1618, 33, 17, 1, 15, {}};
+    after.characters[10].battles = 50; // hidden: never listed
+    put("before.sav", bytes_of(played_image()));
+    put("after.sav", bytes_of(sealed(after)));
+
+    const ProgramRun changes = run({"after.sav", "--since", "before.sav"});
+    EXPECT_EQ(changes.exit_code, 0) << changes.errors;
+    // The average moves from (1600*30 + 987*3) / 33 = 1544 to (1618*33 + 987*3) / 36 = 1565.
+    EXPECT_EQ(changes.output,
+              "overall: battles +3, wins +2, losses +1, draws 0, disconnections 0, average rating "
+              "+21" +
+                  LINE_END + "鴇ヶ峰 瑛士: battles +3, wins +2, losses +1, draws 0, rating +18" +
+                  LINE_END);
+
+    const ProgramRun back = run({"--since=after.sav", "before.sav"});
+    EXPECT_EQ(back.output.substr(0, 33), "overall: battles -3, wins -2, los");
+
+    const ProgramRun same = run({"--since", "before.sav", "before.sav"});
+    EXPECT_EQ(same.exit_code, 0);
+    EXPECT_EQ(same.output, "no change" + LINE_END);
+
+    put("broken.sav", {1, 2, 3});
+    const ProgramRun broken = run({"--since", "broken.sav", "after.sav"});
+    EXPECT_EQ(broken.exit_code, 1);
+    EXPECT_EQ(broken.output, "");
+    EXPECT_TRUE(is_one_error_line(broken.errors, "broken.sav: invalid")) << broken.errors;
+}
+
+TEST_F(ReportTool, UnreadableFilesAndBadUsage)
+{
+    std::filesystem::create_directory(folder_ / "folder.sav");
+    put("Rating.sav", bytes_of(played_image()));
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string error_start;
+    } cases[] = {
+        {"missing", {"missing.sav"}, "missing.sav: "},
+        {"missing, checked", {"--check", "missing.sav"}, "missing.sav: "},
+        {"missing older file", {"--since", "gone.sav"}, "gone.sav: "},
+        {"a folder", {"folder.sav"}, "folder.sav: "},
+        {"unknown option", {"--colour"}, "unknown option '--colour'"},
+        {"two files", {"Rating.sav", "Rating.sav"}, "one file at most"},
+        {"since without a file", {"--since"}, "option '--since' needs a value"},
+        {"since with check", {"--check", "--since", "Rating.sav"}, "--check and --since"},
+        {"unknown encoding", {"--encoding=latin1"}, "unknown encoding 'latin1'"},
+        {"JSON in code page 932", {"--json", "--encoding=cp932"}, "JSON is always UTF-8"},
+        {"value to a flag", {"--check=yes"}, "option '--check' takes no value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun failed = run(c.arguments);
+        EXPECT_EQ(failed.exit_code, 2);
+        EXPECT_EQ(failed.output, "");
+        EXPECT_TRUE(is_one_error_line(failed.errors, c.error_start)) << failed.errors;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "missing.sav")); // never created
+    // Nothing but what the test put there.
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2u);
+}
+
+TEST_F(ReportTool, HelpAndVersion)
+{
+    const ProgramRun help = run({"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    for (const char* option : {"--check", "--json", "--since OLD", "--encoding", "--version"}) {
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(help.errors, "");
+    const ProgramRun version = run({"--version"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.output.rfind("quillmere-report 1.", 0), 0u);
+    EXPECT_EQ(version.output.find('\n'), version.output.size() - 1);
+}
+
+TEST_F(ReportTool, AHugeFileIsNotReadWhole)
+{
+    std::vector<unsigned char> bytes = bytes_of(played_image());
+    put("Rating.sav", bytes);
+    const std::filesystem::path path = folder_ / "Rating.sav";
+    // Sparse where the file system allows: 3 GiB past the image.
+    std::error_code error;
+    std::filesystem::resize_file(path, std::uintmax_t{3} << 30, error);
+    if (error) {
+        GTEST_SKIP() << "cannot make a 3 GiB file here: " << error.message();
+    }
+    const auto resized = std::filesystem::last_write_time(path);
+    const ProgramRun checked = run({"--check"});
+    EXPECT_EQ(checked.exit_code, 0);
+    EXPECT_EQ(checked.output, "valid" + LINE_END);
+    EXPECT_EQ(std::filesystem::file_size(path), std::uintmax_t{3} << 30);
+    EXPECT_EQ(std::filesystem::last_write_time(path), resized); // left as it was
+}
+
+#ifdef _WIN32
+TEST_F(ReportTool, AFileHeldOpenElsewhereCannotBeRead)
+{
+    put("Rating.sav", bytes_of(played_image()));
+    const std::wstring path = (folder_ / "Rating.sav").wstring();
+    // Even a handle that shares reading and writing blocks the tool's unshared open.
+    HANDLE other = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    const ProgramRun held = run({"--check"});
+    CloseHandle(other);
+    EXPECT_EQ(held.exit_code, 2);
+    EXPECT_EQ(held.output, "");
+    EXPECT_TRUE(is_one_error_line(held.errors, "Rating.sav: ")) << held.errors;
+    EXPECT_EQ(run({"--check"}).exit_code, 0);
+}
+#endif
