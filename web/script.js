@@ -399,4 +399,9 @@ async function start() {
     show();
 }
 
-start();
+// Without the module there are no words either: the browser's own message
+// is all the page can show.
+start().catch((error) => {
+    document.getElementById("reason").textContent = String(error);
+    set_busy(false);
+});
