@@ -52,6 +52,24 @@ enum class Total : unsigned { battles, wins, losses, draws, disconnects };
 // Figures of a shown slot, in the order of figure_slot() and change_slot().
 enum class Slot : unsigned { slot, battles, wins, losses, draws, rating };
 
+// Both RatingFigures and RatingChanges.
+template <typename Totals> std::int64_t total_field(const Totals& totals, unsigned field)
+{
+    switch (static_cast<Total>(field)) {
+    case Total::battles:
+        return totals.total_battles;
+    case Total::wins:
+        return totals.total_wins;
+    case Total::losses:
+        return totals.total_losses;
+    case Total::draws:
+        return totals.total_draws;
+    case Total::disconnects:
+        return totals.total_disconnects;
+    }
+    return 0;
+}
+
 // Both SlotFigures and SlotChange.
 template <typename SlotRecord> std::int64_t slot_field(const SlotRecord& slot, unsigned field)
 {
@@ -136,20 +154,7 @@ EXPORT("report_text") const char* report_text()
 
 EXPORT("figure_total") std::int64_t figure_total(unsigned which, unsigned field)
 {
-    const RatingFigures& figures = file(which).figures;
-    switch (static_cast<Total>(field)) {
-    case Total::battles:
-        return figures.total_battles;
-    case Total::wins:
-        return figures.total_wins;
-    case Total::losses:
-        return figures.total_losses;
-    case Total::draws:
-        return figures.total_draws;
-    case Total::disconnects:
-        return figures.total_disconnects;
-    }
-    return 0;
+    return total_field(file(which).figures, field);
 }
 
 // The win rate as the report shows it, without the percent sign.
@@ -196,19 +201,7 @@ EXPORT("compare_files") unsigned compare_files()
 
 EXPORT("change_total") std::int64_t change_total(unsigned field)
 {
-    switch (static_cast<Total>(field)) {
-    case Total::battles:
-        return changes.total_battles;
-    case Total::wins:
-        return changes.total_wins;
-    case Total::losses:
-        return changes.total_losses;
-    case Total::draws:
-        return changes.total_draws;
-    case Total::disconnects:
-        return changes.total_disconnects;
-    }
-    return 0;
+    return total_field(changes, field);
 }
 
 // The change of the average rating in full digits.

@@ -85,7 +85,7 @@ function load_bytes(which, bytes) {
 async function choose(which, file) {
     const mine = ++generation[which];
     set_busy(true);
-    let entry = { name: file.name, size: file.size };
+    const entry = { name: file.name, size: file.size };
     let bytes = new Uint8Array(0);
     try {
         bytes = await first_bytes(file);
