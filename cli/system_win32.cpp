@@ -58,7 +58,7 @@ std::string system_reason(DWORD code)
 
 // GetStdHandle gives null for a stream the process was started without, and
 // INVALID_HANDLE_VALUE on failure; cppcheck's Windows model has the two equal.
-bool is_usable(HANDLE handle)
+bool is_usable(const void* handle)
 {
     // cppcheck-suppress knownConditionTrueFalse
     return handle != INVALID_HANDLE_VALUE && handle != nullptr;

@@ -1,5 +1,8 @@
 #include "cli/views.h"
 
+#include <initializer_list>
+#include <vector>
+
 #include "cli/system.h"
 #include "rating/rating_check_words.h"
 
@@ -65,9 +68,63 @@ std::string rate_json(const RateFigures& rate)
            ", " + field("total_battles", number(rate.total_battles)) + "}";
 }
 
-std::string name_json(const char* cp932_name)
+struct NamedNumber {
+    const char* name;
+    std::int64_t value;
+};
+
+std::string numbers(std::initializer_list<NamedNumber> list, const char* separator)
 {
-    return quoted(utf8_from_cp932(cp932_name));
+    std::string out;
+    for (const NamedNumber& item : list) {
+        out += (out.empty() ? "" : separator) + field(item.name, number(item.value));
+    }
+    return out;
+}
+
+// The overall counts of the figures or of their changes.
+template <typename Totals> std::string total_fields(const Totals& totals)
+{
+    return numbers({{"total_battles", totals.total_battles},
+                    {"total_wins", totals.total_wins},
+                    {"total_losses", totals.total_losses},
+                    {"total_draws", totals.total_draws},
+                    {"total_disconnects", totals.total_disconnects}},
+                   ",\n  ");
+}
+
+// A slot's counts and rating, or their changes.
+template <typename Slot> std::string count_fields(const Slot& slot)
+{
+    return numbers({{"battles", slot.battles},
+                    {"wins", slot.wins},
+                    {"losses", slot.losses},
+                    {"draws", slot.draws},
+                    {"rating", slot.rating}},
+                   ", ");
+}
+
+// The average in full digits, as a number and again as a string for readers
+// whose numbers are doubles.
+std::string average_fields(const char* digits)
+{
+    return field("average_rating", digits) + ",\n  " + field("average_rating_text", quoted(digits));
+}
+
+std::string slot_fields(std::size_t slot, const char* cp932_name)
+{
+    return field("slot", number(static_cast<std::int64_t>(slot))) + ", " +
+           field("name", quoted(utf8_from_cp932(cp932_name)));
+}
+
+// "slots": one object a line.
+std::string slot_list(const std::vector<std::string>& slots)
+{
+    std::string out = "\"slots\": [";
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        out += (i == 0 ? "\n    {" : ",\n    {") + slots[i] + "}";
+    }
+    return out + (slots.empty() ? "]" : "\n  ]");
 }
 
 } // namespace
@@ -110,52 +167,27 @@ std::string check_json(const RatingCheck& check)
 
 std::string figures_json(const RatingCheck& check, const RatingFigures& figures)
 {
-    std::string out = "{\n  " + check_fields(check);
-    out += ",\n  " + field("total_battles", number(figures.total_battles));
-    out += ",\n  " + field("total_wins", number(figures.total_wins));
-    out += ",\n  " + field("total_losses", number(figures.total_losses));
-    out += ",\n  " + field("total_draws", number(figures.total_draws));
-    out += ",\n  " + field("total_disconnects", number(figures.total_disconnects));
+    std::string out = "{\n  " + check_fields(check) + ",\n  ";
+    out += total_fields(figures);
     out += ",\n  " + field("win_rate", rate_json(figures.win_rate));
-    out += ",\n  " + field("average_rating", figures.average_digits);
-    out += ",\n  " + field("average_rating_text", quoted(figures.average_digits));
-    out += ",\n  \"slots\": [";
-    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
-        const SlotFigures& slot = figures.slots[i];
-        out += i == 0 ? "\n    {" : ",\n    {";
-        out += field("slot", number(static_cast<std::int64_t>(slot.slot)));
-        out += ", " + field("name", name_json(slot.name));
-        out += ", " + field("battles", number(slot.battles));
-        out += ", " + field("wins", number(slot.wins));
-        out += ", " + field("losses", number(slot.losses));
-        out += ", " + field("draws", number(slot.draws));
-        out += ", " + field("rating", number(slot.rating));
-        out += ", " + field("share", rate_json(slot.share)) + "}";
+    out += ",\n  " + average_fields(figures.average_digits);
+    std::vector<std::string> slots;
+    for (const SlotFigures& slot : figures.slots) {
+        slots.push_back(slot_fields(slot.slot, slot.name) + ", " + count_fields(slot) + ", " +
+                        field("share", rate_json(slot.share)));
     }
-    return out + "\n  ]\n}\n";
+    return out + ",\n  " + slot_list(slots) + "\n}\n";
 }
 
 std::string changes_json(const RatingChanges& changes)
 {
-    std::string out = "{\n  " + field("changed", any_change(changes) ? "true" : "false");
-    out += ",\n  " + field("total_battles", number(changes.total_battles));
-    out += ",\n  " + field("total_wins", number(changes.total_wins));
-    out += ",\n  " + field("total_losses", number(changes.total_losses));
-    out += ",\n  " + field("total_draws", number(changes.total_draws));
-    out += ",\n  " + field("total_disconnects", number(changes.total_disconnects));
-    out += ",\n  " + field("average_rating", changes.average_digits);
-    out += ",\n  " + field("average_rating_text", quoted(changes.average_digits));
-    out += ",\n  \"slots\": [";
+    std::string out = "{\n  " + field("changed", any_change(changes) ? "true" : "false") + ",\n  ";
+    out += total_fields(changes);
+    out += ",\n  " + average_fields(changes.average_digits);
+    std::vector<std::string> slots;
     for (std::size_t i = 0; i < changes.slot_count; ++i) {
         const SlotChange& slot = changes.slots[i];
-        out += i == 0 ? "\n    {" : ",\n    {";
-        out += field("slot", number(static_cast<std::int64_t>(slot.slot)));
-        out += ", " + field("name", name_json(slot.name));
-        out += ", " + field("battles", number(slot.battles));
-        out += ", " + field("wins", number(slot.wins));
-        out += ", " + field("losses", number(slot.losses));
-        out += ", " + field("draws", number(slot.draws));
-        out += ", " + field("rating", number(slot.rating)) + "}";
+        slots.push_back(slot_fields(slot.slot, slot.name) + ", " + count_fields(slot));
     }
-    return out + (changes.slot_count != 0 ? "\n  ]\n}\n" : "]\n}\n");
+    return out + ",\n  " + slot_list(slots) + "\n}\n";
 }

@@ -72,17 +72,22 @@ def padded(value, width, zeros):
     return (sign + digits).rjust(width)
 
 
+def average_rating(records):
+    """Over records 0 ... 9, each (rating, battles, ...): Python integers, the
+    quotient truncated toward zero."""
+    total = sum(r[1] for r in records[:10])
+    if total == 0:
+        return 1500
+    weighted = sum(r[0] * r[1] for r in records[:10])
+    quotient = abs(weighted) // abs(total)
+    return quotient if (weighted >= 0) == (total > 0) else -quotient
+
+
 def report(data):
     words = struct.unpack("<349i", data)
     battles, wins, losses, draws, disconnects = words[2:7]
     records = [words[7 + 17 * k: 24 + 17 * k] for k in range(20)]
-    total = sum(r[1] for r in records[:10])
-    if total == 0:
-        average = 1500
-    else:
-        weighted = sum(r[0] * r[1] for r in records[:10])
-        quotient = abs(weighted) // abs(total)
-        average = quotient if (weighted >= 0) == (total > 0) else -quotient
+    average = average_rating(records)
     text = "通算成績 %d戦 %d勝 %d敗 %d分 %d切断" % (battles, wins, losses, draws, disconnects)
     text += "　　勝率:%s%%\r\n" % percent(wins, battles, 2)
     text += "平均RP:%s\r\n\r\n" % padded(average, 4, True)

@@ -18,8 +18,8 @@ import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from report_reference import (HIDDEN, NAMES, check_value, percent, random_word,  # noqa: E402
-                              report, sealed)
+from report_reference import (HIDDEN, NAMES, average_rating, check_value, percent,  # noqa: E402
+                              random_word, report, sealed)
 
 WORDS = {  # reason: English words and the names of its two figures
     "short_file": ("the file is shorter than 1396 bytes", "length", "needed"),
@@ -58,14 +58,7 @@ def shown_image(data):
 def fields(image):
     words = struct.unpack("<349i", image)
     records = [words[7 + 17 * k: 12 + 17 * k] for k in range(20)]  # rating battles wins draws losses
-    battles = sum(r[1] for r in records[:10])
-    if battles == 0:
-        average = 1500
-    else:
-        weighted = sum(r[0] * r[1] for r in records[:10])
-        quotient = abs(weighted) // abs(battles)
-        average = quotient if (weighted >= 0) == (battles > 0) else -quotient
-    return words[2:7], records, average
+    return words[2:7], records, average_rating(records)
 
 
 def expected_figures(data):
