@@ -2,20 +2,15 @@
 
 #include <windows.h>
 
-namespace {
+// Windows' wide text is UTF-16, as the walk reads it.
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
-bool is_ansi_lead_byte(unsigned char byte)
+void enter_program_directory(const wchar_t* command_line)
 {
-    return IsDBCSLeadByte(byte) != FALSE;
-}
-
-} // namespace
-
-void enter_program_directory(const char* command_line)
-{
-    char folder[PROGRAM_FOLDER_SIZE];
-    program_folder(command_line, is_ansi_lead_byte, folder);
-    if (folder[0] != '\0') {
-        SetCurrentDirectoryA(folder); // on failure the inherited folder stays
+    char16_t folder[PROGRAM_FOLDER_SIZE];
+    program_folder(reinterpret_cast<const char16_t*>(command_line), folder);
+    if (folder[0] != u'\0') {
+        // On failure the inherited folder stays.
+        SetCurrentDirectoryW(reinterpret_cast<const wchar_t*>(folder));
     }
 }

@@ -3,6 +3,7 @@
 
 #include "app/program_directory.h"
 #include "app/program_instance.h"
+#include "app/program_names.h"
 #include "app/report_dialog.h"
 #include "resources/resource.h"
 
@@ -10,8 +11,6 @@ HINSTANCE program_instance;
 
 namespace {
 
-constexpr char MUTEX_NAME[] = "Marlox mutex";
-constexpr char WINDOW_TITLE[] = "Quillmere for Calvessa v1.10";
 constexpr int REFUSED = -1;
 
 // Another copy holds the name when it can be opened, or when two starts raced
@@ -30,16 +29,16 @@ int run_message_loop(HWND window)
 {
     MSG message;
     for (;;) {
-        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) {
             return static_cast<int>(message.wParam);
         }
         if (got == -1) {
             return REFUSED;
         }
-        if (!IsDialogMessageA(window, &message)) {
+        if (!IsDialogMessageW(window, &message)) {
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
     }
 }
@@ -52,10 +51,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     if (!claim_single_instance()) {
         return REFUSED;
     }
-    enter_program_directory(GetCommandLineA());
+    enter_program_directory(GetCommandLineW());
 
+    // A Unicode window, so that its field keeps the Japanese text on any
+    // system, not only where the ANSI code page is 932.
     HWND window =
-        CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_REPORT), nullptr, report_dialog_proc, 0);
+        CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_REPORT), nullptr, report_dialog_proc, 0);
     if (window == nullptr) {
         return REFUSED;
     }

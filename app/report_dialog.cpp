@@ -7,18 +7,45 @@
 
 namespace {
 
+// The code page of the report's text.
+constexpr UINT REPORT_CODE_PAGE = 932;
+
+struct ReportField {
+    HWND window;
+    // The pieces go in as UTF-16 wherever the system can convert them, so
+    // the report reads right whatever the system's ANSI code page; without
+    // code page 932 they go in as they are.
+    bool wide;
+};
+
 // Inserts the piece at the caret of the report field; the caret then stands
 // after it, so the pieces join in order.
 void append_to_field(ReportPiece piece, void* context)
 {
-    SendDlgItemMessageA(static_cast<HWND>(context), IDC_REPORT_TEXT, EM_REPLACESEL, TRUE,
-                        reinterpret_cast<LPARAM>(piece.text));
+    const ReportField& field = *static_cast<const ReportField*>(context);
+    if (!field.wide) {
+        SendMessageA(field.window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(piece.text));
+        return;
+    }
+    // Never more characters than bytes.
+    WCHAR text[PIECE_BUFFER_SIZE];
+    const int length =
+        MultiByteToWideChar(REPORT_CODE_PAGE, 0, piece.text, static_cast<int>(piece.length), text,
+                            static_cast<int>(PIECE_BUFFER_SIZE) - 1);
+    text[length] = L'\0';
+    SendMessageW(field.window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
 }
 
 INT_PTR on_init_dialog(HWND window)
 {
     const RatingImage image = load_rating_image();
-    build_report(image, append_to_field, window);
+    ReportField field{GetDlgItem(window, IDC_REPORT_TEXT),
+                      IsValidCodePage(REPORT_CODE_PAGE) != FALSE};
+    // One repaint for the whole report instead of one per piece.
+    SendMessageA(field.window, WM_SETREDRAW, FALSE, 0);
+    build_report(image, append_to_field, &field);
+    SendMessageA(field.window, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(field.window, nullptr, TRUE);
     HICON icon = LoadIconA(program_instance, MAKEINTRESOURCEA(IDI_APP));
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     return TRUE; // focus to the first tab stop, the OK button

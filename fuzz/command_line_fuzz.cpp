@@ -1,131 +1,89 @@
-// The program's folder from any command line (the input up to its first NUL),
-// with code page 932's lead bytes. The folder must be what a reference walk
-// written here from the rules gives, a prefix of the path, never written past
-// its 262 bytes (an exactly sized heap buffer for AddressSanitizer, guard bytes
-// around a second one for every build), and a lead byte's partner must never
-// count as a separator, quote or space: with every partner replaced by a plain
-// byte the folder keeps its length and differs only in those bytes.
+// The program's folder from any command line: the input up to its first NUL,
+// read as code page 932 and converted to UTF-16 the way the system hands a
+// Japanese command line to a wide program, so the seeds keep their meaning.
+// The folder must be what a reference walk written here from the rules
+// gives, a prefix of the path, never written past its 261 units (an exactly
+// sized heap buffer for AddressSanitizer, guard units around a second one for
+// every build), and no unit outside ASCII may count as a separator, quote or
+// space, whatever its low byte: with every such unit replaced by a plain one
+// the folder keeps its length and differs only in those units.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/program_directory.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/cp932.h"
 
 namespace {
 
-constexpr std::size_t FOLDER_BYTES = 262;
+constexpr std::size_t FOLDER_UNITS = 261;
 constexpr std::size_t PATH_LIMIT = 260;
-constexpr std::size_t GUARD_BYTES = 32;
-constexpr unsigned char GUARD = 0xA5;
-constexpr unsigned char PLAIN = '@';
+constexpr std::size_t GUARD_UNITS = 32;
+constexpr char16_t GUARD = 0xA5A5;
+constexpr char16_t PLAIN = u'@';
 
-bool cp932_lead_byte(unsigned char byte)
+bool is_ascii_letter(char16_t c)
 {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-// One character of the path: a single byte, or a lead byte with its partner.
-struct Unit {
-    std::size_t offset;
-    bool pair;
-};
-
-bool is_ascii_letter(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
 // The path is the first token: after an opening quote up to the next quote,
-// otherwise up to a quote or a space; characters starting at 260 or later are
-// not taken. The folder ends at the last single-byte '\' or '/', which stays
-// when it is the root ("\" at the start, or after a drive letter and colon).
-std::string reference_folder(const unsigned char* line)
+// otherwise up to a quote or a space; units from 260 on are not taken. The
+// folder ends at the last '\' or '/', which stays when it is the root ("\" at
+// the start, or after a drive letter and colon).
+std::u16string reference_folder(const std::u16string& line)
 {
-    const bool quoted = line[0] == '"';
-    const unsigned char* path = quoted ? line + 1 : line;
-
-    std::vector<Unit> units;
-    std::size_t at = 0;
-    while (at < PATH_LIMIT && path[at] != 0) {
-        if (cp932_lead_byte(path[at])) {
-            units.push_back({at, true});
-            if (path[at + 1] == 0) {
-                break; // the lead byte is taken, the NUL ends the line
-            }
-            at += 2;
-            continue;
-        }
-        if (path[at] == '"' || (!quoted && path[at] == ' ')) {
-            break;
-        }
-        units.push_back({at, false});
-        ++at;
+    const bool quoted = !line.empty() && line[0] == u'"';
+    std::u16string path = line.substr(quoted ? 1 : 0, PATH_LIMIT);
+    const std::size_t end = path.find_first_of(quoted ? u"\"" : u"\" ");
+    if (end != std::u16string::npos) {
+        path.resize(end);
     }
 
-    for (std::size_t u = units.size(); u-- > 0;) {
-        const Unit unit = units[u];
-        const unsigned char c = path[unit.offset];
-        if (unit.pair || (c != '\\' && c != '/')) {
-            continue;
-        }
-        const bool drive_root = u == 2 && !units[0].pair && is_ascii_letter(path[0]) &&
-                                !units[1].pair && path[1] == ':';
-        const std::size_t length = unit.offset == 0 || drive_root ? unit.offset + 1 : unit.offset;
-        return std::string(reinterpret_cast<const char*>(path), length);
+    const std::size_t last = path.find_last_of(u"\\/");
+    if (last == std::u16string::npos) {
+        return u"";
     }
-    return "";
+    const bool drive_root = last == 2 && path[1] == u':' && is_ascii_letter(path[0]);
+    return path.substr(0, last == 0 || drive_root ? last + 1 : last);
 }
 
-using Folder = char[FOLDER_BYTES];
+using Folder = char16_t[FOLDER_UNITS];
 
-// The folder written into a heap block of exactly 262 bytes.
-std::string folder_exact(const char* line)
+std::u16string terminated(const Folder& folder)
 {
-    const std::unique_ptr<char[]> block(new char[FOLDER_BYTES]);
-    std::memset(block.get(), GUARD, FOLDER_BYTES);
+    const char16_t* end = std::char_traits<char16_t>::find(folder, FOLDER_UNITS, u'\0');
+    FUZZ_CHECK(end != nullptr, "folder not terminated");
+    return std::u16string(folder, static_cast<std::size_t>(end - folder));
+}
+
+// The folder written into a heap block of exactly 261 units.
+std::u16string folder_exact(const char16_t* line)
+{
+    const std::unique_ptr<char16_t[]> block(new char16_t[FOLDER_UNITS]);
     Folder& folder = *reinterpret_cast<Folder*>(block.get());
-    program_folder(line, cp932_lead_byte, folder);
-    const void* end = std::memchr(folder, '\0', FOLDER_BYTES);
-    FUZZ_CHECK(end != nullptr, "folder not terminated");
-    return std::string(folder, static_cast<std::size_t>(static_cast<const char*>(end) - folder));
+    std::fill(std::begin(folder), std::end(folder), GUARD);
+    program_folder(line, folder);
+    return terminated(folder);
 }
 
-// The folder written between guard bytes, which must stay untouched.
-std::string folder_guarded(const char* line)
+// The folder written between guard units, which must stay untouched.
+std::u16string folder_guarded(const char16_t* line)
 {
-    std::vector<unsigned char> block(GUARD_BYTES + FOLDER_BYTES + GUARD_BYTES, GUARD);
-    Folder& folder = *reinterpret_cast<Folder*>(block.data() + GUARD_BYTES);
-    program_folder(line, cp932_lead_byte, folder);
-    for (std::size_t i = 0; i < GUARD_BYTES; ++i) {
+    std::vector<char16_t> block(GUARD_UNITS + FOLDER_UNITS + GUARD_UNITS, GUARD);
+    Folder& folder = *reinterpret_cast<Folder*>(block.data() + GUARD_UNITS);
+    program_folder(line, folder);
+    for (std::size_t i = 0; i < GUARD_UNITS; ++i) {
         FUZZ_CHECK(block[i] == GUARD, "written before the folder");
-        FUZZ_CHECK(block[GUARD_BYTES + FOLDER_BYTES + i] == GUARD, "written past the folder");
+        FUZZ_CHECK(block[GUARD_UNITS + FOLDER_UNITS + i] == GUARD, "written past the folder");
     }
-    const void* end = std::memchr(folder, '\0', FOLDER_BYTES);
-    FUZZ_CHECK(end != nullptr, "folder not terminated");
-    return std::string(folder, static_cast<std::size_t>(static_cast<const char*>(end) - folder));
-}
-
-// Every partner of a lead byte (but a terminating NUL) replaced by a plain
-// byte; returns where the replacements went, counted from the path's start.
-std::vector<std::size_t> plain_partners(std::vector<char>& line)
-{
-    std::vector<std::size_t> replaced;
-    const std::size_t start = line[0] == '"' ? 1 : 0;
-    for (std::size_t at = start; line[at] != '\0'; ++at) {
-        if (cp932_lead_byte(static_cast<unsigned char>(line[at]))) {
-            if (line[at + 1] == '\0') {
-                break;
-            }
-            ++at;
-            line[at] = static_cast<char>(PLAIN);
-            replaced.push_back(at - start);
-        }
-    }
-    return replaced;
+    return terminated(folder);
 }
 
 } // namespace
@@ -135,39 +93,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 65536) {
         return 0;
     }
-    // The command line as the system hands it over: the bytes up to the first
-    // NUL, in a block of exactly that size so any read past it is caught.
     const void* nul = std::memchr(data, '\0', size);
     const std::size_t length =
         nul != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - data)
                        : size;
-    std::vector<char> line(data, data + length);
-    line.push_back('\0');
-    const std::unique_ptr<char[]> exact(new char[line.size()]);
-    std::memcpy(exact.get(), line.data(), line.size());
+    const std::u16string line =
+        utf16_from_cp932(std::string(reinterpret_cast<const char*>(data), length));
+    // In a block of exactly its size, so any read past the terminator is
+    // caught.
+    const std::unique_ptr<char16_t[]> exact(new char16_t[line.size() + 1]);
+    std::memcpy(exact.get(), line.c_str(), (line.size() + 1) * sizeof(char16_t));
 
-    const std::string expected =
-        reference_folder(reinterpret_cast<const unsigned char*>(exact.get()));
-    const std::string folder = folder_exact(exact.get());
-    FUZZ_CHECK(folder == expected, "folder differs from the reference walk");
+    const std::u16string folder = folder_exact(exact.get());
+    FUZZ_CHECK(folder == reference_folder(line), "folder differs from the reference walk");
     FUZZ_CHECK(folder_guarded(exact.get()) == folder, "folder depends on the buffer");
 
-    const char* path = exact.get() + (exact[0] == '"' ? 1 : 0);
-    FUZZ_CHECK(std::strncmp(path, folder.c_str(), folder.size()) == 0,
+    const std::size_t start = !line.empty() && line[0] == u'"' ? 1 : 0;
+    FUZZ_CHECK(line.compare(start, folder.size(), folder) == 0,
                "folder is not a prefix of the path");
     FUZZ_CHECK(folder.size() <= PATH_LIMIT, "folder longer than the path limit");
 
-    std::vector<char> plain = line;
-    const std::vector<std::size_t> replaced = plain_partners(plain);
-    const std::string plain_folder = folder_guarded(plain.data());
-    FUZZ_CHECK(plain_folder.size() == folder.size(), "a partner byte moved the cut");
-    std::string restored = plain_folder;
-    for (const std::size_t at : replaced) {
-        if (at < restored.size()) {
-            FUZZ_CHECK(restored[at] == static_cast<char>(PLAIN), "partner byte not kept");
-            restored[at] = path[at];
-        }
+    std::u16string plain = line;
+    for (std::size_t at = start; at < plain.size(); ++at) {
+        plain[at] = plain[at] < 0x80 ? plain[at] : PLAIN;
     }
-    FUZZ_CHECK(restored == folder, "a partner byte changed the folder");
+    const std::u16string plain_folder = folder_guarded(plain.c_str());
+    FUZZ_CHECK(plain_folder.size() == folder.size(), "a unit outside ASCII moved the cut");
+    FUZZ_CHECK(plain_folder == plain.substr(start, folder.size()),
+               "a unit outside ASCII changed the folder");
     return 0;
 }

@@ -141,10 +141,15 @@ def command_lines():
         "lead_byte_then_end": b"C:\\Games\\\x95",
         "quote_inside_path": b'C:\\Games\\To"ol\\viewer.exe',
         "long_300": b"C:\\" + b"\\".join([b"abcdefghij"] * 27) + b"\\viewer.exe",
-        # A lead byte at place 259 brings its partner (0x5C) in as place 260.
+        # 表 at place 259 is one unit: the separator after it is place 260.
         "long_lead_at_259": b"C:\\" + b"a" * 250 + b"\\" + b"bbbbb" + b"\x95\x5c" + b"\\tail\\x.exe",
         "long_separator_at_259": b"C:\\" + b"a" * 256 + b"\\" + b"b" * 40 + b"\\x.exe",
         "long_separator_at_260": b"C:\\" + b"a" * 257 + b"\\" + b"b" * 40 + b"\\x.exe",
+        # 512 bytes in code page 932, 260 units with the separator at 259.
+        "long_japanese": ("C:\\" + "表" * 256 + "\\x.exe").encode("cp932"),
+        # Units whose low byte is a separator, quote, space or NUL: ぜ U+305C,
+        # 夢 U+5922, 映 U+6620, 一 U+4E00, the ideographic space U+3000.
+        "low_byte_traps": "C:\\ぜ\\一\\a夢b\\映\u3000c\\ぜv.exe ぜ".encode("cp932"),
     }
     for name, line in cases.items():
         write("command_line", name, line)

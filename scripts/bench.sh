@@ -6,7 +6,6 @@
 # build/bench/summary.txt.
 #
 # Environment: QUILLMERE_BENCH_PAIRS (start-up pairs, default 60),
-# QUILLMERE_BENCH_DISPLAY (X display, default :95),
 # QUILLMERE_BENCH_WINEPREFIX (default /tmp/bench/wine-prefix).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +14,6 @@ root=$PWD
 bash scripts/install-deps.sh
 
 pairs=${QUILLMERE_BENCH_PAIRS:-60}
-display=${QUILLMERE_BENCH_DISPLAY:-:95}
 export QUILLMERE_WINEPREFIX=${QUILLMERE_BENCH_WINEPREFIX:-/tmp/bench/wine-prefix}
 out=$root/build/bench
 run=$out/run
@@ -33,24 +31,15 @@ cmake --build build/bench-windows --target quillmere quillmere_baseline quillmer
 cp build/bench-windows/app/quillmere.exe build/bench-windows/bench/quillmere_baseline.exe \
     build/bench-windows/bench/quillmere_measure.exe "$run/"
 
-xvfb_pid=
+source scripts/xvfb.sh
 stop() {
-    if [[ -n $xvfb_pid ]]; then
+    if [[ -n ${XVFB_PID:-} ]]; then
         WINEPREFIX=$QUILLMERE_WINEPREFIX wineserver -k 2>/dev/null || true
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
+        stop_xvfb
     fi
 }
 trap stop EXIT
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >>"$log" 2>&1 &
-xvfb_pid=$!
-socket=/tmp/.X11-unix/X${display#:}
-for _ in $(seq 100); do
-    [[ -S $socket ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb $display did not start (see $log)" >&2; exit 1; }
-    sleep 0.1
-done
-export DISPLAY=$display
+start_xvfb "$log" || exit 1
 
 summary=$out/summary.txt.new
 {

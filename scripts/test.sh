@@ -2,7 +2,7 @@
 # Builds everything and runs every test: the core natively, the browser page
 # (the core as WebAssembly) in headless Chromium, the core under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the cross-built program and
-# tests under Wine (headless, on a private X server), the fuzz targets for a
+# tests under Wine (headless, on private X servers), the fuzz targets for a
 # fixed number of runs, and the static analysers. Installs what is missing
 # first. Exits non-zero on the first failure.
 set -euo pipefail
@@ -58,7 +58,8 @@ stop_wine() {
     done
 }
 trap stop_wine EXIT
-run_ctest xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset windows
+# The end-to-end suites start their own X servers (scripts/xvfb.sh).
+run_ctest ctest --preset windows
 
 stage "fuzz targets, a fixed number of runs each"
 bash scripts/fuzz.sh

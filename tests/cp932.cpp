@@ -21,7 +21,20 @@ std::string cp932_from_utf8(const std::string& text)
     return lossy ? std::string{} : bytes;
 }
 
+std::u16string utf16_from_cp932(const std::string& bytes)
+{
+    if (bytes.empty()) {
+        return {};
+    }
+    const int length =
+        MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), length);
+    return std::u16string(wide.begin(), wide.end());
+}
+
 #else
+#include <cerrno>
 #include <iconv.h>
 
 std::string cp932_from_utf8(const std::string& text)
@@ -43,5 +56,31 @@ std::string cp932_from_utf8(const std::string& text)
     }
     output.resize(output.size() - out_left);
     return output;
+}
+
+std::u16string utf16_from_cp932(const std::string& bytes)
+{
+    std::u16string text;
+    iconv_t converter = iconv_open("UTF-16LE", "CP932");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        return text;
+    }
+    std::string input = bytes;
+    char* in = input.data();
+    std::size_t in_left = input.size();
+    while (in_left > 0) {
+        char16_t units[64];
+        char* out = reinterpret_cast<char*>(units);
+        std::size_t out_left = sizeof units;
+        const std::size_t result = iconv(converter, &in, &in_left, &out, &out_left);
+        text.append(units, (sizeof units - out_left) / sizeof units[0]);
+        if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            text.push_back(u'\uFFFD'); // not a character: skip one byte
+            ++in;
+            --in_left;
+        }
+    }
+    iconv_close(converter);
+    return text;
 }
 #endif

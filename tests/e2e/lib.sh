@@ -4,24 +4,25 @@
 #
 # From CTest: E2E_DRIVER, E2E_PROGRAM (the built program), E2E_WORK (the
 # folder for this test's files), E2E_STATE (what the set-up fixture left),
-# E2E_WINE_RUN (scripts/wine-run), QUILLMERE_WINEPREFIX.
+# E2E_WINE_RUN (scripts/wine-run), E2E_CODE_PAGE (the ANSI code page the
+# suite's locale gives), QUILLMERE_WINEPREFIX and the suite's
+# QUILLMERE_WINE_LOCALE and QUILLMERE_WINE_VERSION.
 
 set -uo pipefail
 
 : "${E2E_DRIVER:?}" "${E2E_PROGRAM:?}" "${E2E_WORK:?}" "${E2E_STATE:?}" "${E2E_WINE_RUN:?}"
+: "${E2E_CODE_PAGE:?}"
 : "${QUILLMERE_WINEPREFIX:?}"
 export WINEPREFIX="$QUILLMERE_WINEPREFIX"
 export WINEDEBUG=-all
 
-# The display the fixture started, unless the run brought its own.
-if [[ -z ${DISPLAY:-} && -s $E2E_STATE/display ]]; then
-    DISPLAY=$(<"$E2E_STATE/display")
-    export DISPLAY
-fi
-if [[ -z ${DISPLAY:-} ]]; then
-    echo "no X display: DISPLAY is unset and the e2e_setup fixture left none" >&2
+# The display the suite's set-up fixture started.
+if [[ ! -s $E2E_STATE/display ]]; then
+    echo "no X display: the suite's set-up fixture left none in $E2E_STATE" >&2
     exit 1
 fi
+DISPLAY=$(<"$E2E_STATE/display")
+export DISPLAY
 
 failed=0
 case_name=""

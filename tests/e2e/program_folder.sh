@@ -65,22 +65,26 @@ start missing-folder "$cwd" "\"$(winpath "$E2E_WORK/nowhere/quillmere.exe")\""
 # and 表 0x95 0x5C. The folder is made through the ANSI interface, and the
 # program is named データ表.exe, so a walk that took 0x5C for a separator
 # would cut inside the file name and name a folder that does not exist.
-cp932="$E2E_WORK/ソ表"
-driver mkdir "$(winpath "$cp932")" || fail "mkdir $cp932"
-[[ -d $cp932 ]] || fail "the code page 932 folder name did not come through as $cp932"
-program_folder "$cp932" データ表.exe
-distinct_file "$cp932"
-program_dir=$cp932
-cp932_app=$(winpath "$cp932/データ表.exe")
-run_cp932() {
-    local name=$1 line=$2
-    run_case "$name" --app "$cp932_app" --cmdline "$line" --cwd "$(winpath "$cwd")" \
-        --expect "$(winpath "$cp932/Rating.sav")" --unlike "$(winpath "$cwd/Rating.sav")"
-}
-run_cp932 cp932-quoted "\"$cp932_app\""
-run_cp932 cp932-unquoted "$cp932_app"
+# (Only a code page 932 system spells these names through that interface;
+# report_text.sh finds a Japanese folder on any system.)
+if [[ $E2E_CODE_PAGE == 932 ]]; then
+    cp932="$E2E_WORK/ソ表"
+    driver mkdir "$(winpath "$cp932")" || fail "mkdir $cp932"
+    [[ -d $cp932 ]] || fail "the code page 932 folder name did not come through as $cp932"
+    program_folder "$cp932" データ表.exe
+    distinct_file "$cp932"
+    program_dir=$cp932
+    cp932_app=$(winpath "$cp932/データ表.exe")
+    run_cp932() {
+        local name=$1 line=$2
+        run_case "$name" --app "$cp932_app" --cmdline "$line" --cwd "$(winpath "$cwd")" \
+            --expect "$(winpath "$cp932/Rating.sav")" --unlike "$(winpath "$cwd/Rating.sav")"
+    }
+    run_cp932 cp932-quoted "\"$cp932_app\""
+    run_cp932 cp932-unquoted "$cp932_app"
+fi
 
-# Only the first 260 bytes of the path count: the folder is cut at the last
+# Only the first 260 characters of the path count: the folder is cut at the last
 # separator among them, and the rest of a longer path is never looked at.
 long="$E2E_WORK/long"
 program_folder "$long"
