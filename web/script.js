@@ -372,7 +372,11 @@ function show() {
 }
 
 function accept_drops(which, area, input) {
-    input.addEventListener("change", () => choose_files(input.files, which));
+    input.addEventListener("change", () => {
+        choose_files(input.files, which);
+        // So that choosing the same file again, changed since, reads it again.
+        input.value = "";
+    });
     area.addEventListener("dragover", (event) => {
         event.preventDefault();
         area.classList.add("over");
