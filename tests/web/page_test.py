@@ -235,7 +235,12 @@ class PageTest:
 
 
 def each_file(test):
-    """Every fixture through the file chooser, one after the other in one page."""
+    """Before any file the default report; then every fixture through the
+    file chooser, one after the other in one page."""
+    state = test.state()
+    assert state["code"] == "none" and state["source"] == "", state
+    assert state["reason"] == "No file chosen: the figures shown are the defaults.", state
+    assert state["report"] == test.tool.report(test.path("empty.sav")), state["report"]
     for name in test.reasons:
         test.choose("file", name, "source")
         test.expect_file(name)
