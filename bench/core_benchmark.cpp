@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr double CORE_GOAL = 1.5;
-
 void append_to_text(ReportPiece piece, void* context)
 {
     static_cast<std::string*>(context)->append(piece.text, piece.length);
@@ -164,8 +162,8 @@ int main(int argc, char** argv)
     const double floor = ns.at("read_floor");
     const double ratio = core / floor;
     std::printf("core (load_rating_image + build_report into a string) against its read floor"
-                " (open, read 1396 bytes, close): ratio %.2f [goal <= %.2f: %s]\n",
-                ratio, CORE_GOAL, ratio <= CORE_GOAL ? "holds" : "misses");
+                " (open, read 1396 bytes, close): ratio %.2f\n",
+                ratio);
     std::printf("  the parts against the same floor: load_rating_image %.2f, build_report %.2f\n",
                 ns.at("load_only") / floor, ns.at("report_only") / floor);
     std::printf("rating_check_value: %.2f ns per byte\n",

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Measures the program against the least dialog program built the same way:
-# start-up time and peak working set under Wine (on a private X server), the
-# executable's size without resources and its imports, and the core natively
-# against the floor of reading its file. Prints the ratios and keeps them in
+# Measures the program against the least dialog programs built with its own
+# compiler flags: the executable's size without resources against the
+# default least dialog and the one without the C runtime; start-up time and
+# peak working set under Wine (on a private X server) against the empty least
+# dialog and the same-text floor, and that floor against itself; and the core
+# natively. Prints the figures side by side and keeps them in
 # build/bench/summary.txt.
 #
-# Environment: QUILLMERE_BENCH_PAIRS (start-up pairs, default 60),
-# QUILLMERE_BENCH_WINEPREFIX (default /tmp/bench/wine-prefix).
+# Environment: QUILLMERE_BENCH_PAIRS (start-up rounds, each one pair per
+# ratio, default 60),
+# QUILLMERE_BENCH_WINEPREFIX (default build/bench/wine-prefix).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -14,7 +17,7 @@ root=$PWD
 bash scripts/install-deps.sh
 
 pairs=${QUILLMERE_BENCH_PAIRS:-60}
-export QUILLMERE_WINEPREFIX=${QUILLMERE_BENCH_WINEPREFIX:-/tmp/bench/wine-prefix}
+export QUILLMERE_WINEPREFIX=${QUILLMERE_BENCH_WINEPREFIX:-$root/build/bench/wine-prefix}
 out=$root/build/bench
 run=$out/run
 log=$out/bench.log
@@ -27,9 +30,12 @@ cmake --preset native -B build/bench-native -DCMAKE_BUILD_TYPE=Release \
     -DQUILLMERE_BENCH=ON -DQUILLMERE_TESTS=OFF >>"$log"
 cmake --build build/bench-native --target quillmere_core_benchmark >>"$log"
 cmake --preset windows -B build/bench-windows -DQUILLMERE_BENCH=ON -DQUILLMERE_TESTS=OFF >>"$log"
-cmake --build build/bench-windows --target quillmere quillmere_baseline quillmere_measure >>"$log"
-cp build/bench-windows/app/quillmere.exe build/bench-windows/bench/quillmere_baseline.exe \
-    build/bench-windows/bench/quillmere_measure.exe "$run/"
+least_dialogs=(quillmere_baseline quillmere_baseline_no_crt quillmere_same_text)
+cmake --build build/bench-windows --target quillmere "${least_dialogs[@]}" quillmere_measure >>"$log"
+cp build/bench-windows/app/quillmere.exe build/bench-windows/bench/quillmere_measure.exe "$run/"
+for name in "${least_dialogs[@]}"; do
+    cp "build/bench-windows/bench/$name.exe" "$run/"
+done
 
 source scripts/xvfb.sh
 stop() {
@@ -46,11 +52,14 @@ summary=$out/summary.txt.new
     echo "quillmere benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(wine --version)," \
         "$(i686-w64-mingw32-g++-posix -dumpfullversion) / $(g++ -dumpfullversion)"
     echo
-    echo "== the program against the least dialog program (MinSizeRel cross build, under Wine)"
+    echo "== the program against the least dialog programs (MinSizeRel cross build, under Wine)"
 } >"$summary"
 
-echo "measuring under Wine: $pairs start-up pairs after a warm-up"
-scripts/wine-run "$run/quillmere_measure.exe" "$pairs" >>"$summary" 2>>"$log"
+echo "measuring under Wine: $pairs start-up rounds after a warm-up"
+starts=$out/starts.txt
+scripts/wine-run "$run/quillmere_measure.exe" "$pairs" >"$starts" 2>>"$log"
+python3 bench/summarize.py "$starts" "$run/quillmere.exe" "$run/quillmere_baseline.exe" \
+    "$run/quillmere_baseline_no_crt.exe" "$run/quillmere_same_text.exe" >>"$summary"
 
 echo "measuring the core natively"
 {

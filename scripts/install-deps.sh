@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev clang-tidy cppcheck clang-format
+    cmake ninja-build g++ clang libclang-rt-14-dev lld llvm clang-tidy cppcheck clang-format
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     wine wine32:i386 fonts-wine xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic locales
     googletest libgtest-dev libbenchmark-dev python3

@@ -7,9 +7,10 @@
 # (configure only, nothing is compiled):
 # - a native build (build/tidy, the native preset with the benchmarks on) for
 #   everything that builds natively;
-# - the cross build (build/tidy-windows, the windows preset) for the files only
-#   it compiles (the Windows program in app/, the Win32 file read, the
-#   end-to-end driver). clang-tidy reads those as clang targeting
+# - the cross build (build/tidy-windows, the windows preset with the
+#   benchmarks on) for the files only it compiles (the Windows program in
+#   app/, the Win32 file read, the end-to-end driver, the least dialogs and
+#   the start-up driver). clang-tidy reads those as clang targeting
 #   i686-w64-mingw32 with MinGW's C++ headers; cppcheck with its win32A
 #   platform and windows library.
 #
@@ -27,7 +28,7 @@ fi
 
 cd "$root"
 cmake --preset native -B "$native" -DQUILLMERE_BENCH=ON >/dev/null
-cmake --preset windows -B "$cross" >/dev/null
+cmake --preset windows -B "$cross" -DQUILLMERE_BENCH=ON >/dev/null
 
 # Project sources in each compile database; the cross list holds only what the
 # native build does not compile.
@@ -61,7 +62,7 @@ mkdir -p "$cross/tidy"
 python3 - "$cross/compile_commands.json" "$cross/tidy/compile_commands.json" <<'EOF'
 import json, sys
 source, target = sys.argv[1:]
-gcc_only = ("-mpreferred-stack-boundary=",)
+gcc_only = ("-mpreferred-stack-boundary=", "-ffat-lto-objects")
 entries = json.load(open(source))
 for entry in entries:
     entry["command"] = " ".join(word for word in entry["command"].split()

@@ -2,9 +2,10 @@
 # Builds everything and runs every test: the core natively, the browser page
 # (the core as WebAssembly) in headless Chromium, the core under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the cross-built program and
-# tests under Wine (headless, on private X servers), the fuzz targets for a
-# fixed number of runs, and the static analysers. Installs what is missing
-# first. Exits non-zero on the first failure.
+# tests under Wine (headless, on private X servers), built with GCC and
+# again with Clang, the fuzz targets for a fixed number of runs, and the
+# static analysers. Installs what is missing first. Exits non-zero on the
+# first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,17 +50,21 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 run_ctest ctest --preset sanitize
 
-stage "Windows build and tests under Wine"
-cmake --preset windows >/dev/null
-cmake --build --preset windows
 stop_wine() {
-    for prefix in build/windows/wine-*; do
+    for prefix in build/windows/wine-* build/windows-clang/wine-*; do
         [[ -d $prefix ]] && WINEPREFIX="$PWD/$prefix" wineserver -k 2>/dev/null || true
     done
 }
 trap stop_wine EXIT
+# The same program and tests from each compiler: GCC's is the one released.
 # The end-to-end suites start their own X servers (scripts/xvfb.sh).
-run_ctest ctest --preset windows
+for preset in windows windows-clang; do
+    stage "Windows build and tests under Wine ($preset)"
+    # The benchmarks too, so their Windows code builds with warnings as errors.
+    cmake --preset "$preset" -DQUILLMERE_BENCH=ON >/dev/null
+    cmake --build --preset "$preset"
+    run_ctest ctest --preset "$preset"
+done
 
 stage "fuzz targets, a fixed number of runs each"
 bash scripts/fuzz.sh

@@ -3,21 +3,27 @@
 
 The file header (32-bit GUI program), the imported DLLs (system ones only,
 nothing of the MinGW runtime), and the three resources the window relies
-on: dialog 101 word by word, icon group 102 with its images, and the
-application manifest. Prints every failed check and exits with 1; prints
-the size of the file, split into resources and the rest, either way.
+on: dialog 101 word by word, and icon group 102 and the application
+manifest byte for byte against resources/quillmere.ico and
+resources/quillmere.manifest. Prints every failed check and exits with 1;
+prints the size of the file, split into resources and the rest, either way.
 
 Usage: check_resources.py quillmere.exe
 """
 
+import os
 import struct
 import sys
 import xml.etree.ElementTree as ElementTree
 
-RT_ICON = 3
-RT_DIALOG = 5
-RT_GROUP_ICON = 14
-RT_MANIFEST = 24
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import pe_image  # noqa: E402  (found through the line above)
+from pe_image import Malformed, RT_DIALOG, RT_GROUP_ICON, RT_ICON, RT_MANIFEST  # noqa: E402
+
+ICON_FILE = os.path.join(ROOT, "resources", "quillmere.ico")
+MANIFEST_FILE = os.path.join(ROOT, "resources", "quillmere.manifest")
+
 LANG_JAPANESE = 0x411
 LANG_ENGLISH_US = 0x409
 
@@ -29,8 +35,6 @@ PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
 
 ASM_V1 = "urn:schemas-microsoft-com:asm.v1"
-TRUST_NAMESPACES = ("urn:schemas-microsoft-com:asm.v2",
-                    "urn:schemas-microsoft-com:asm.v3")
 
 BUTTON = ("ordinal", 0x0080)
 EDIT = ("ordinal", 0x0081)
@@ -52,10 +56,6 @@ ITEMS = [
      ("x", 4), ("y", 5), ("cx", 212), ("cy", 130), ("id", 1022),
      ("windowClass", EDIT), ("title", ""), ("extraCount", 0)],
 ]
-
-
-class Malformed(Exception):
-    """A structure runs past its data; the rest of that check is moot."""
 
 
 class Reader:
@@ -114,138 +114,29 @@ def show(value):
     return repr(value)
 
 
-# --------------------------------------------------------------------- PE
-
-
-def parse_pe(data):
-    """Header fields, sections and data directories of a PE image."""
-    r = Reader(data, "PE file")
-    if data[:2] != b"MZ":
-        raise Malformed("not an MZ executable")
-    r.position = 0x3C
-    r.position = r.u32()
-    if r.take("<4s") != b"PE\0\0":
-        raise Malformed("no PE signature")
-    pe = {}
-    (pe["machine"], sections, _, _, _, optional_size, pe["characteristics"]) = r.take("<HHIIIHH")
-    optional = r.position
-    pe["magic"] = r.u16()
-    if pe["magic"] != 0x10B:
-        return pe
-    r.position = optional + 28
-    pe["image_base"] = r.u32()
-    r.position = optional + 68
-    pe["subsystem"] = r.u16()
-    r.position = optional + 92
-    count = r.u32()
-    pe["directories"] = [r.take("<II") for _ in range(min(count, 16))]
-    r.position = optional + optional_size
-    pe["sections"] = []
-    for _ in range(sections):
-        name, vsize, va, raw_size, raw_pointer = r.take("<8sIIII")
-        r.position += 16
-        pe["sections"].append({"name": name.rstrip(b"\0").decode("latin-1"),
-                               "vsize": vsize, "va": va,
-                               "raw_size": raw_size, "raw_pointer": raw_pointer})
-    return pe
-
-
-def file_offset(pe, rva, what):
-    for s in pe["sections"]:
-        if s["va"] <= rva < s["va"] + max(s["vsize"], s["raw_size"]):
-            offset = rva - s["va"]
-            if offset >= s["raw_size"]:
-                raise Malformed(f"{what}: RVA 0x{rva:X} lies outside the stored part of {s['name']}")
-            return s["raw_pointer"] + offset
-    raise Malformed(f"{what}: RVA 0x{rva:X} is in no section")
-
-
-def c_string(data, offset):
-    end = data.find(b"\0", offset)
-    if end < 0:
-        raise Malformed(f"unterminated name at {offset}")
-    return data[offset:end].decode("latin-1")
-
-
-def imported_dlls(data, pe):
-    names = []
-    rva, size = pe["directories"][1] if len(pe["directories"]) > 1 else (0, 0)
-    if rva:
-        r = Reader(data, "import table", file_offset(pe, rva, "import table"))
-        while True:
-            lookup, _, _, name, thunk = r.take("<IIIII")
-            if not (lookup or name or thunk):
-                break
-            names.append(c_string(data, file_offset(pe, name, "import name")))
-    rva, size = pe["directories"][13] if len(pe["directories"]) > 13 else (0, 0)
-    if rva:
-        r = Reader(data, "delay import table", file_offset(pe, rva, "delay import table"))
-        while True:
-            attributes, name = r.take("<II")
-            r.position += 24
-            if not name:
-                break
-            if not attributes & 1:
-                name -= pe["image_base"]
-            names.append(c_string(data, file_offset(pe, name, "delay import name")) + " (delayed)")
-    return names
-
-
-def resources(data, pe):
-    """Every resource as (type, name, language, data RVA, bytes)."""
-    rva, _ = pe["directories"][2] if len(pe["directories"]) > 2 else (0, 0)
-    if not rva:
-        return []
-    base = file_offset(pe, rva, "resource directory")
-
-    def entries(offset, what):
-        r = Reader(data, what, base + offset)
-        _, _, _, _, named, numbered = r.take("<IIHHHH")
-        result = []
-        for _ in range(named + numbered):
-            name, target = r.take("<II")
-            if name & 0x80000000:
-                s = Reader(data, what, base + (name & 0x7FFFFFFF))
-                length = s.u16()
-                name = s.take(f"<{2 * length}s").decode("utf-16-le", "replace")
-            result.append((name, target))
-        return result
-
-    found = []
-    for type_id, type_target in entries(0, "resource types"):
-        if not type_target & 0x80000000:
-            raise Malformed(f"resource type {type_id} is not a directory")
-        for name, name_target in entries(type_target & 0x7FFFFFFF, f"resources of type {type_id}"):
-            if not name_target & 0x80000000:
-                raise Malformed(f"resource {type_id}/{name} is not a directory")
-            for lang, data_entry in entries(name_target & 0x7FFFFFFF, f"resource {type_id}/{name}"):
-                if data_entry & 0x80000000:
-                    raise Malformed(f"resource {type_id}/{name}/{lang} nests too deep")
-                r = Reader(data, "resource data entry", base + data_entry)
-                data_rva, size, _, _ = r.take("<IIII")
-                start = file_offset(pe, data_rva, f"resource {type_id}/{name}")
-                if start + size > len(data):
-                    raise Malformed(f"resource {type_id}/{name}: data runs past the file")
-                found.append((type_id, name, lang, data_rva, data[start:start + size]))
-    return found
+def first_difference(got, expected):
+    """Where two byte strings first differ, for a failure message."""
+    at = next((i for i, (a, b) in enumerate(zip(got, expected)) if a != b),
+              min(len(got), len(expected)))
+    return f"{len(got)} bytes against {len(expected)}, first difference at byte {at}"
 
 
 def only_resource(found, type_id, name, language, what, failures):
     """The one resource of that type and name; it must be in language."""
-    matches = [res for res in found if res[0] == type_id and res[1] == name]
+    matches = [res for res in found if res.type == type_id and res.name == name]
     if not matches:
         failures.append(f"{what}: missing (resource type {type_id}, id {name})")
         return None
-    langs = [res[2] for res in matches]
+    langs = [res.language for res in matches]
     if langs != [language]:
         failures.append(f"{what}: languages {', '.join(f'0x{x:X}' for x in langs)}, "
                         f"expected only 0x{language:X}")
-        matches = [res for res in matches if res[2] == language]
+        matches = [res for res in matches if res.language == language]
         if not matches:
             return None
-    if matches[0][3] % 4:
-        failures.append(f"{what}: data at RVA 0x{matches[0][3]:X} is not DWORD aligned")
-    return matches[0][4]
+    if matches[0].rva % 4:
+        failures.append(f"{what}: data at RVA 0x{matches[0].rva:X} is not DWORD aligned")
+    return matches[0].data
 
 
 # ----------------------------------------------------------------- checks
@@ -254,23 +145,19 @@ def only_resource(found, type_id, name, language, what, failures):
 def check_header(pe, failures):
     if pe["machine"] != 0x14C:
         failures.append(f"header: machine 0x{pe['machine']:X}, expected 0x14C (i386)")
-    if pe["magic"] != 0x10B:
-        failures.append(f"header: optional header magic 0x{pe['magic']:X}, expected 0x10B (PE32)")
-        return False
     if pe["subsystem"] != 2:
         failures.append(f"header: subsystem {pe['subsystem']}, expected 2 (Windows GUI)")
-    return True
 
 
-def check_imports(data, pe, failures):
-    names = imported_dlls(data, pe)
-    if not names:
+def check_imports(found, failures):
+    if not found:
         failures.append("imports: no imported DLLs found")
-    for name in names:
-        if name.lower() not in SYSTEM_DLLS:
-            failures.append(f"imports: {name} is not a system DLL "
+    for dll in found:
+        if dll.dll.lower() not in SYSTEM_DLLS:
+            failures.append(f"imports: {dll.dll} is not a system DLL "
                             f"(allowed: KERNEL32.dll, USER32.dll, msvcrt.dll)")
-    return names
+        if dll.delayed:
+            failures.append(f"imports: {dll.dll} is delay-loaded")
 
 
 def check_dialog(found, failures):
@@ -322,41 +209,65 @@ def check_dialog(found, failures):
         failures.append(f"{what}: {len(rest)} unexplained bytes after the last item")
 
 
+def icon_file_images(ico, failures):
+    """The .ico file's directory entries (without their file offsets) and
+    images, checked to be the 32-bit bitmaps every icon reader accepts."""
+    r = Reader(ico, ICON_FILE)
+    reserved, kind, count = r.take("<HHH")
+    if (reserved, kind) != (0, 1):
+        failures.append(f"{ICON_FILE}: header {reserved}, {kind}, expected 0, 1 (icons)")
+    images = []
+    for _ in range(count):
+        entry = r.take("<12s")
+        (length,) = struct.unpack_from("<I", entry, 8)
+        offset = r.u32()
+        image = Reader(ico, ICON_FILE, offset).take(f"<{length}s")
+        size = entry[0] or 256
+        if image.startswith(PNG_SIGNATURE):
+            failures.append(f"{ICON_FILE}: the {size}-pixel image is PNG, expected a bitmap")
+        else:
+            check_icon_bitmap(image, size, f"{ICON_FILE}: the {size}-pixel image", failures)
+        images.append((size, entry, image))
+    sizes = [size for size, _, _ in images]
+    if sizes != list(ICON_SIZES):
+        failures.append(f"{ICON_FILE}: sizes {sizes}, expected {list(ICON_SIZES)}")
+    return images
+
+
 def check_icons(found, failures):
+    """Icon group 102 is the .ico file's directory with resource ids in
+    place of file offsets, and each id holds that image's bytes."""
     what = f"icon group {IDI_APP}"
+    with open(ICON_FILE, "rb") as f:
+        images = icon_file_images(f.read(), failures)
     group = only_resource(found, RT_GROUP_ICON, IDI_APP, LANG_JAPANESE, what, failures)
     if group is None:
         return 0
     r = Reader(group, what)
-    reserved, kind, count = r.take("<HHH")
-    if (reserved, kind) != (0, 1):
-        failures.append(f"{what}: header {reserved}, {kind}, expected 0, 1 (icons)")
-    if len(group) != 6 + 14 * count:
-        failures.append(f"{what}: {len(group)} bytes for {count} entries, expected {6 + 14 * count}")
-    entries = [r.take("<BBBBHHIH") for _ in range(count)]
-    sizes = [e[0] or 256 for e in entries]
-    if sizes != list(ICON_SIZES):
-        failures.append(f"{what}: sizes {sizes}, expected {list(ICON_SIZES)}")
+    header = r.take("<HHH")
+    if header != (0, 1, len(images)):
+        failures.append(f"{what}: header {header}, expected (0, 1, {len(images)}) "
+                        f"as in {ICON_FILE}")
+        return 0
+    if len(group) != 6 + 14 * len(images):
+        failures.append(f"{what}: {len(group)} bytes, expected {6 + 14 * len(images)}")
     image_bytes = 0
-    for width, height, colours, reserved, planes, bits, length, icon_id in entries:
-        size = width or 256
-        entry = f"{what} entry {size}x{size}"
-        if height != width or colours or reserved:
-            failures.append(f"{entry}: height {height}, colours {colours}, reserved {reserved}, "
-                            f"expected height {width}, 0, 0")
-        if planes != 1 or bits != 32:
-            failures.append(f"{entry}: {planes} planes, {bits} bpp, expected 1 plane, 32 bpp")
-        image = only_resource(found, RT_ICON, icon_id, LANG_JAPANESE,
-                              f"{entry} (icon {icon_id})", failures)
+    for size, file_entry, file_image in images:
+        entry, icon_id = r.take("<12sH")
+        what_entry = f"{what} entry {size}x{size} (icon {icon_id})"
+        if entry != file_entry:
+            failures.append(f"{what_entry}: directory entry {entry.hex()}, "
+                            f"expected {file_entry.hex()} as in {ICON_FILE}")
+        image = only_resource(found, RT_ICON, icon_id, LANG_JAPANESE, what_entry, failures)
         if image is None:
             continue
         image_bytes += len(image)
-        if len(image) != length:
-            failures.append(f"{entry}: icon {icon_id} has {len(image)} bytes, group says {length}")
-        if image.startswith(PNG_SIGNATURE):
-            failures.append(f"{entry}: icon {icon_id} is stored as PNG, expected a bitmap")
-            continue
-        check_icon_bitmap(image, size, f"{entry} (icon {icon_id})", failures)
+        if image != file_image:
+            failures.append(f"{what_entry}: differs from the {size}-pixel image of "
+                            f"{ICON_FILE}: {first_difference(image, file_image)}")
+    icons = {res.name for res in found if res.type == RT_ICON}
+    if len(icons) != len(images):
+        failures.append(f"icons: {len(icons)} icon images in the file, expected {len(images)}")
     return image_bytes
 
 
@@ -381,49 +292,30 @@ def check_icon_bitmap(image, size, what, failures):
 
 
 def check_manifest(found, failures):
-    manifests = [res for res in found if res[0] == RT_MANIFEST]
-    listed = ", ".join(f"id {res[1]} language 0x{res[2]:X}" for res in manifests)
+    """The only manifest is id 1 in US English, the bytes of the manifest
+    file, and that file is well-formed and asks for no elevation."""
+    manifests = [res for res in found if res.type == RT_MANIFEST]
+    listed = ", ".join(f"id {res.name} language 0x{res.language:X}" for res in manifests)
     if len(manifests) != 1:
         failures.append(f"manifest: {len(manifests)} manifest resources ({listed}), expected one")
     manifest = only_resource(found, RT_MANIFEST, 1, LANG_ENGLISH_US, "manifest", failures)
-    if manifest is None:
-        return
+    with open(MANIFEST_FILE, "rb") as f:
+        expected = f.read()
+    if manifest is not None and manifest != expected:
+        failures.append(f"manifest: differs from {MANIFEST_FILE}: "
+                        f"{first_difference(manifest, expected)}")
+    # Windows refuses to start a program whose manifest does not parse.
     try:
-        root = ElementTree.fromstring(manifest)
+        root = ElementTree.fromstring(expected)
     except ElementTree.ParseError as error:
-        failures.append(f"manifest: not well-formed XML: {error}")
+        failures.append(f"manifest: {MANIFEST_FILE} is not well-formed XML: {error}")
         return
-    if root.tag != f"{{{ASM_V1}}}assembly" or root.attrib != {"manifestVersion": "1.0"}:
-        failures.append(f"manifest: root is {root.tag} {root.attrib}, "
-                        f"expected assembly manifestVersion=\"1.0\" in {ASM_V1}")
-    extra = [e.tag for e in root.iter() if (e.text or "").strip() or (e.tail or "").strip()]
-    if extra:
-        failures.append(f"manifest: text content in {extra}")
-    element = root
-    namespace = None
-    for name in ("trustInfo", "security", "requestedPrivileges", "requestedExecutionLevel"):
-        children = list(element)
-        tags = [c.tag for c in children]
-        if len(children) != 1:
-            failures.append(f"manifest: {element.tag} holds {tags}, expected only {name}")
-            return
-        child = children[0]
-        if namespace is None:
-            namespace = child.tag.partition("}")[0].lstrip("{")
-            if namespace not in TRUST_NAMESPACES:
-                failures.append(f"manifest: trustInfo in namespace {namespace}")
-        if child.tag != f"{{{namespace}}}{name}":
-            failures.append(f"manifest: {element.tag} holds {child.tag}, expected {name}")
-            return
-        if name != "requestedExecutionLevel" and child.attrib:
-            failures.append(f"manifest: {name} has attributes {child.attrib}")
-        element = child
-    if list(element):
-        failures.append(f"manifest: requestedExecutionLevel has children {[c.tag for c in element]}")
-    expected = {"level": "asInvoker", "uiAccess": "false"}
-    if element.attrib != expected:
-        failures.append(f"manifest: requestedExecutionLevel attributes {element.attrib}, "
-                        f"expected {expected}")
+    if root.tag != f"{{{ASM_V1}}}assembly":
+        failures.append(f"manifest: root element {root.tag}, expected {{{ASM_V1}}}assembly")
+    levels = [e.attrib for e in root.iter() if e.tag.endswith("}requestedExecutionLevel")]
+    if levels != [{"level": "asInvoker", "uiAccess": "false"}]:
+        failures.append(f"manifest: requested execution levels {levels}, "
+                        f"expected one asInvoker without uiAccess")
 
 
 def main(argv):
@@ -435,19 +327,19 @@ def main(argv):
         data = f.read()
     failures = []
     found = []
-    pe = {}
     try:
-        pe = parse_pe(data)
-        if check_header(pe, failures):
-            names = check_imports(data, pe, failures)
-            print(f"imports: {', '.join(names)}")
-            found = resources(data, pe)
+        check_header(pe_image.headers(data), failures)
+        dlls = pe_image.imports(data)
+        check_imports(dlls, failures)
+        print(f"imports: {', '.join(dll.dll for dll in dlls)}")
+        found = pe_image.resources(data)
     except Malformed as error:
         failures.append(f"malformed file: {error}")
     icon_bytes = 0
     if found:
-        for type_id, name, lang, _, blob in found:
-            print(f"resource: type {type_id}, id {name}, language 0x{lang:X}, {len(blob)} bytes")
+        for res in found:
+            print(f"resource: type {res.type}, id {res.name}, language 0x{res.language:X}, "
+                  f"{len(res.data)} bytes")
         for check in (check_dialog, check_manifest):
             try:
                 check(found, failures)
@@ -456,18 +348,21 @@ def main(argv):
         try:
             icon_bytes = check_icons(found, failures)
         except Malformed as error:
-            failures.append(f"malformed resource: {error}")
-        stray = sorted({(t, n, l) for t, n, l, _, _ in found
-                        if t != RT_MANIFEST and l != LANG_JAPANESE}, key=str)
+            failures.append(f"malformed icon: {error}")
+        stray = sorted({(res.type, res.name, res.language) for res in found
+                        if res.type != RT_MANIFEST and res.language != LANG_JAPANESE}, key=str)
         for type_id, name, lang in stray:
             failures.append(f"resource type {type_id} id {name}: language 0x{lang:X}, "
                             f"expected Japanese 0x{LANG_JAPANESE:X}")
     elif not failures:
         failures.append("resources: the file has no resource directory")
 
-    rsrc = sum(s["raw_size"] for s in pe.get("sections", []) if s["name"] == ".rsrc")
-    print(f"size: {len(data)} bytes = {rsrc} in .rsrc (icon images {icon_bytes}) "
-          f"+ {len(data) - rsrc} rest")
+    try:
+        rest = pe_image.size_without_resources(data)
+        print(f"size: {len(data)} bytes = {len(data) - rest} in .rsrc "
+              f"(icon images {icon_bytes}) + {rest} rest")
+    except Malformed:
+        pass
     for failure in failures:
         print(f"FAIL: {failure}")
     if failures:
