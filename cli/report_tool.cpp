@@ -27,8 +27,14 @@ struct Input {
     RatingCheck check;
 };
 
-void report_error(const std::string& what)
+// One line whatever a file name holds: control characters show as '?'.
+void report_error(std::string what)
 {
+    for (char& c : what) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') {
+            c = '?';
+        }
+    }
     write_error_line(std::string(PROGRAM) + ": " + what);
 }
 
@@ -104,7 +110,7 @@ int compare(const Input& older, const Input& newer, const Options& options)
     if (options.json) {
         return print(changes_json(changes), false, VALID);
     }
-    return print(changes_text(changes, LINE_END), options.cp932, VALID);
+    return print(changes_text(changes, LINE_END, options.cp932), options.cp932, VALID);
 }
 
 } // namespace

@@ -139,7 +139,7 @@ std::string check_line(const RatingCheck& check)
            number(check.found) + ", " + words.expected + " " + number(check.expected) + ")";
 }
 
-std::string changes_text(const RatingChanges& changes, const char* line_end)
+std::string changes_text(const RatingChanges& changes, const char* line_end, bool cp932)
 {
     if (!any_change(changes)) {
         return std::string("no change") + line_end;
@@ -152,10 +152,10 @@ std::string changes_text(const RatingChanges& changes, const char* line_end)
                        signed_change(changes.average_digits) + line_end;
     for (std::size_t i = 0; i < changes.slot_count; ++i) {
         const SlotChange& slot = changes.slots[i];
-        text += utf8_from_cp932(slot.name) + ": battles " + signed_change(slot.battles) +
-                ", wins " + signed_change(slot.wins) + ", losses " + signed_change(slot.losses) +
-                ", draws " + signed_change(slot.draws) + ", rating " + signed_change(slot.rating) +
-                line_end;
+        text += (cp932 ? std::string(slot.name) : utf8_from_cp932(slot.name)) + ": battles " +
+                signed_change(slot.battles) + ", wins " + signed_change(slot.wins) + ", losses " +
+                signed_change(slot.losses) + ", draws " + signed_change(slot.draws) + ", rating " +
+                signed_change(slot.rating) + line_end;
     }
     return text;
 }

@@ -216,6 +216,11 @@ TEST_F(ReportTool, SinceShowsWhatChanged)
                   LINE_END + "鴇ヶ峰 瑛士: battles +3, wins +2, losses +1, draws 0, rating +18" +
                   LINE_END);
 
+    const ProgramRun raw = run({"--encoding=cp932", "after.sav", "--since", "before.sav"});
+    EXPECT_NE(raw.output.find(LINE_END + cp932_from_utf8("鴇ヶ峰 瑛士") + ": battles +3"),
+              std::string::npos)
+        << raw.output;
+
     const ProgramRun back = run({"--since=after.sav", "before.sav"});
     EXPECT_EQ(back.output.substr(0, 33), "overall: battles -3, wins -2, los");
 
@@ -243,6 +248,7 @@ TEST_F(ReportTool, UnreadableFilesAndBadUsage)
         {"missing, checked", {"--check", "missing.sav"}, "missing.sav: "},
         {"missing older file", {"--since", "gone.sav"}, "gone.sav: "},
         {"a folder", {"folder.sav"}, "folder.sav: "},
+        {"a line break in the name", {"two\nlines.sav"}, "two?lines.sav: "},
         {"unknown option", {"--colour"}, "unknown option '--colour'"},
         {"two files", {"Rating.sav", "Rating.sav"}, "one file at most"},
         {"since without a file", {"--since"}, "option '--since' needs a value"},
