@@ -79,6 +79,12 @@ def rating_files():
     published = bytearray(valid)
     struct.pack_into("<I", published, 1392, published_crc32(published))
     write("rating_file", "published_crc32", published)
+    # Only the byte sum wrong, the check value made right over it: nothing but
+    # the byte sum check refuses it.
+    sum_only = bytearray(valid)
+    struct.pack_into("<I", sum_only, 1388, sum(valid[:1388]) + 1)
+    struct.pack_into("<I", sum_only, 1392, check_value(sum_only))
+    write("rating_file", "byte_sum_only_wrong", sum_only)
     write("rating_file", "default_image_unsealed", image())
     odd = image((-5, 2**31 - 1, -(2**31), 7, -1), {0: (-100, -3, 10, -2, 99)})
     write("rating_file", "valid_inconsistent_counts", seal(odd))
@@ -119,6 +125,19 @@ def report_images():
     # way if the total is taken in double precision.
     write("report", "float_total", image((16777217, 8389447, 0, 0, 0), {0: (1500, 8396997, 0, 0, 0)}))
     write("report", "header_only_bytes", image((3, 2, 1, 0, 0))[:28])
+    # Battles of both signs summing to 1 over slots 0 ... 9, so the average is
+    # the weighted sum itself, past 2^64 (and below -2^64).
+    top, low = 2**31 - 1, -(2**31)
+    for name, (up, down) in {"average_past_64_bits": (top, low),
+                             "average_below_minus_64_bits": (low, top)}.items():
+        records = {k: (up, top, 0, 0, 0) for k in range(5)}
+        records.update({k: (down, -top, 0, 0, 0) for k in range(5, 9)})
+        records[9] = (down, -(top - 1), 0, 0, 0)
+        write("report", name, image((1, 0, 0, 0, 0), records))
+    # 20000001 and 20000003 of 16384 battles are exactly 122070.318603515625
+    # and 122070.330810546875: a tie at the 17th digit, kept on an even digit
+    # and rounded up from an odd one.
+    write("report", "ties_at_17_digits", image((16384, 20000001, 0, 0, 0), {0: (1500, 20000003, 0, 0, 0)}))
 
 
 def command_lines():

@@ -4,10 +4,16 @@
 // is the first 1396 bytes, anything else gives the default image.
 //
 // Random bytes almost never carry a right check value, so each input is also
-// tried sealed (all three words made right), and sealed with one thing broken
-// at a time: a payload byte, the size word, the published CRC-32 in place of
-// the check value. Every so often the bytes also go through the real file read
-// in a private folder (every input in the corpus replay).
+// made an image (a shorter input laid over the default image, so a run from
+// nothing explores too), tried sealed (all three words made right), and sealed
+// with one thing broken at a time: a payload byte, the size word, the byte sum
+// alone (the check value made right over it), the published CRC-32 in place
+// of the check value. Each variant's verdict follows from how it was made, and
+// the words the sealing computed are reused, so the reference passes over the
+// bytes as few times as it can. Every so often the bytes also go through the
+// real file read in a private folder (every input in the corpus replay).
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +60,13 @@ std::uint32_t reference_byte_sum(const unsigned char* bytes)
     return sum;
 }
 
+// The sum of a word's four bytes, to move a byte sum along when a word in
+// the summed span changes.
+std::uint32_t word_byte_sum(std::uint32_t word)
+{
+    return (word & 0xFFu) + (word >> 8 & 0xFFu) + (word >> 16 & 0xFFu) + (word >> 24);
+}
+
 // Entry n of the reflected CRC-32 table, worked out bit by bit.
 std::uint32_t table_entry(std::uint32_t n)
 {
@@ -64,20 +77,23 @@ std::uint32_t table_entry(std::uint32_t n)
     return w;
 }
 
+std::array<std::uint32_t, 256> make_table()
+{
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        table[n] = table_entry(n);
+    }
+    return table;
+}
+
+const std::array<std::uint32_t, 256> TABLE = make_table();
+
 std::uint32_t reference_check_value(const unsigned char* bytes)
 {
-    static std::uint32_t table[256];
-    static bool built = false;
-    if (!built) {
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            table[n] = table_entry(n);
-        }
-        built = true;
-    }
-    const std::uint32_t fixed_term = table_entry(255) >> 8;
+    const std::uint32_t fixed_term = TABLE[255] >> 8;
     std::uint32_t r = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < CHECK_BYTES; ++i) {
-        r = table[(r ^ bytes[i]) & 0xFFu] ^ fixed_term;
+        r = TABLE[(r ^ bytes[i]) & 0xFFu] ^ fixed_term;
     }
     return ~r;
 }
@@ -87,7 +103,7 @@ std::uint32_t published_crc32(const unsigned char* bytes)
 {
     std::uint32_t r = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < CHECK_BYTES; ++i) {
-        r = table_entry((r ^ bytes[i]) & 0xFFu) ^ (r >> 8);
+        r = TABLE[(r ^ bytes[i]) & 0xFFu] ^ (r >> 8);
     }
     return ~r;
 }
@@ -101,7 +117,7 @@ bool reference_accepts(const Bytes& bytes)
 
 // All zero but the rating word (the first of each 68-byte record from byte 28),
 // which is 1500.
-Bytes reference_default_image()
+Bytes make_default_image()
 {
     Bytes image(IMAGE_BYTES, 0);
     for (std::size_t record = 0; record < 20; ++record) {
@@ -110,32 +126,49 @@ Bytes reference_default_image()
     return image;
 }
 
-Bytes image_bytes(const RatingImage& image)
+const Bytes DEFAULT_IMAGE = make_default_image();
+
+bool same_image(const RatingImage& image, const Bytes& bytes, bool accepted)
 {
-    Bytes bytes(sizeof image);
-    std::memcpy(bytes.data(), &image, sizeof image);
-    return bytes;
+    const unsigned char* expected = accepted ? bytes.data() : DEFAULT_IMAGE.data();
+    return std::memcmp(&image, expected, IMAGE_BYTES) == 0;
 }
 
-Bytes expected_image(const Bytes& bytes)
+void check_from_bytes(const Bytes& bytes, bool accepted, const char* what)
 {
-    return reference_accepts(bytes) ? Bytes(bytes.begin(), bytes.begin() + IMAGE_BYTES)
-                                    : reference_default_image();
+#ifdef QUILLMERE_REPLAY
+    // The replay also checks that each variant was made as its verdict says.
+    FUZZ_CHECK(reference_accepts(bytes) == accepted, "a variant not made as meant");
+#endif
+    const RatingImage image = rating_image_from_bytes(bytes.data(), bytes.size());
+    FUZZ_CHECK(same_image(image, bytes, accepted), what);
 }
+
+// An image with its three words made right, and the two integrity words it
+// got, for the variants to reuse.
+struct Sealed {
+    Bytes bytes;
+    std::uint32_t sum;
+    std::uint32_t check;
+};
 
 // Sets the size word, then the byte sum, then the check value (which covers
 // the byte sum).
-void seal(Bytes& bytes)
+Sealed seal(Bytes bytes)
 {
     write_word(bytes.data(), IMAGE_BYTES);
-    write_word(bytes.data() + SUM_AT, reference_byte_sum(bytes.data()));
-    write_word(bytes.data() + CHECK_AT, reference_check_value(bytes.data()));
+    const std::uint32_t sum = reference_byte_sum(bytes.data());
+    write_word(bytes.data() + SUM_AT, sum);
+    const std::uint32_t check = reference_check_value(bytes.data());
+    write_word(bytes.data() + CHECK_AT, check);
+    return {std::move(bytes), sum, check};
 }
 
-void check_from_bytes(const Bytes& bytes, const char* what)
+// The byte sum word set to `sum` and the check value made right over it.
+void rewrite_integrity_words(Bytes& bytes, std::uint32_t sum)
 {
-    const RatingImage image = rating_image_from_bytes(bytes.data(), bytes.size());
-    FUZZ_CHECK(image_bytes(image) == expected_image(bytes), what);
+    write_word(bytes.data() + SUM_AT, sum);
+    write_word(bytes.data() + CHECK_AT, reference_check_value(bytes.data()));
 }
 
 std::filesystem::path& private_folder()
@@ -180,7 +213,7 @@ void enter_private_folder()
 
 // The same bytes as a file "Rating.sav" (no file at all for no bytes) must
 // load as the validation over bytes says.
-void check_file_read(const Bytes& bytes, const char* what)
+void check_file_read(const Bytes& bytes, bool accepted, const char* what)
 {
     enter_private_folder();
     std::error_code error;
@@ -191,7 +224,7 @@ void check_file_read(const Bytes& bytes, const char* what)
         const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
         FUZZ_CHECK(std::fclose(file) == 0 && written == bytes.size(), "cannot write Rating.sav");
     }
-    FUZZ_CHECK(image_bytes(load_rating_image()) == expected_image(bytes), what);
+    FUZZ_CHECK(same_image(load_rating_image(), bytes, accepted), what);
 }
 
 // Every input of the corpus replay; under the fuzzer every 16th (the first
@@ -219,46 +252,58 @@ bool read_through_file()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const Bytes raw(data, data + size);
-    check_from_bytes(raw, "bytes as given");
+    const bool raw_accepted = reference_accepts(raw);
+    check_from_bytes(raw, raw_accepted, "bytes as given");
 
     const bool through_file = read_through_file();
     if (through_file) {
-        check_file_read(raw, "file as given");
+        check_file_read(raw, raw_accepted, "file as given");
     }
 
+    Bytes image = raw;
     if (raw.size() < IMAGE_BYTES) {
-        return 0;
+        image = DEFAULT_IMAGE;
+        std::copy(raw.begin(), raw.end(), image.begin());
+        check_from_bytes(image, reference_accepts(image), "bytes laid over the default image");
     }
 
-    Bytes sealed = raw;
-    seal(sealed);
-    FUZZ_CHECK(reference_accepts(sealed), "the reference refuses its own seal");
-    check_from_bytes(sealed, "sealed bytes");
+    const Sealed sealed = seal(image);
+    check_from_bytes(sealed.bytes, true, "sealed bytes");
     if (through_file) {
-        check_file_read(sealed, "sealed file");
+        check_file_read(sealed.bytes, true, "sealed file");
     }
 
-    // One payload byte changed, the words left as they were: the byte sum
-    // no longer holds.
-    Bytes changed = sealed;
-    const std::size_t at = (read_word(sealed.data() + CHECK_AT) % (SUM_BYTES - 4)) + 4;
-    changed[at] = static_cast<unsigned char>(changed[at] ^ (1u << (sealed[at + 1] % 8)));
-    FUZZ_CHECK(!reference_accepts(changed), "a changed byte still matches");
-    check_from_bytes(changed, "sealed, one byte changed");
+    // One payload bit changed, the words left as they were: the byte sum
+    // moves by a power of two, so it no longer holds.
+    Bytes changed = sealed.bytes;
+    const std::size_t at = (sealed.check % (SUM_BYTES - 4)) + 4;
+    changed[at] = static_cast<unsigned char>(changed[at] ^ (1u << (changed[at + 1] % 8)));
+    check_from_bytes(changed, false, "sealed, one byte changed");
 
     // Only the size word wrong: both integrity words made right over it.
-    Bytes wrong_size = sealed;
-    const std::uint32_t given_size = read_word(raw.data());
-    write_word(wrong_size.data(), given_size != IMAGE_BYTES ? given_size : IMAGE_BYTES + 1);
-    write_word(wrong_size.data() + SUM_AT, reference_byte_sum(wrong_size.data()));
-    write_word(wrong_size.data() + CHECK_AT, reference_check_value(wrong_size.data()));
-    FUZZ_CHECK(!reference_accepts(wrong_size), "a wrong size word still matches");
-    check_from_bytes(wrong_size, "sealed, wrong size word");
+    Bytes wrong_size = sealed.bytes;
+    const std::uint32_t given_size = read_word(image.data());
+    const std::uint32_t other_size = given_size != IMAGE_BYTES ? given_size : IMAGE_BYTES + 1;
+    write_word(wrong_size.data(), other_size);
+    rewrite_integrity_words(wrong_size,
+                            sealed.sum - word_byte_sum(IMAGE_BYTES) + word_byte_sum(other_size));
+#ifdef QUILLMERE_REPLAY
+    FUZZ_CHECK(read_word(wrong_size.data() + SUM_AT) == reference_byte_sum(wrong_size.data()),
+               "the byte sum moved along wrongly");
+#endif
+    check_from_bytes(wrong_size, false, "sealed, wrong size word");
+
+    // Only the byte sum wrong: the check value made right over it, so nothing
+    // but the byte sum check can refuse it.
+    Bytes wrong_sum = sealed.bytes;
+    rewrite_integrity_words(wrong_sum, sealed.sum ^ (1u << (sealed.check % 32)));
+    check_from_bytes(wrong_sum, false, "sealed, byte sum alone wrong");
 
     // The published CRC-32 where the check value belongs.
-    Bytes published = sealed;
-    write_word(published.data() + CHECK_AT, published_crc32(published.data()));
-    check_from_bytes(published, "sealed with the published CRC-32");
+    Bytes published = sealed.bytes;
+    const std::uint32_t crc = published_crc32(published.data());
+    write_word(published.data() + CHECK_AT, crc);
+    check_from_bytes(published, crc == sealed.check, "sealed with the published CRC-32");
 
     return 0;
 }

@@ -1,17 +1,19 @@
 // The report over any image (the input, cut or zero-padded to 1396 bytes):
-// every piece fits the shared buffer and ends at its length; the 26 pieces
-// come in their fixed order and shape; and every number reads back as the
-// value it stands for. Integers are read out of the text and compared with the
-// image's fields; the average with one worked out here; each percentage with
-// text made here by a different route (the shortest-exact std::to_chars at 17
-// significant digits, then rounding those decimal digits half away from
-// zero). Words nothing shows (header_aux, the integrity words, extra words,
-// records 10 and 12 ... 19) are then scrambled: the report must not change.
+// every piece fits the shared buffer and ends at its length, and each of the
+// 26 pieces is, byte for byte, the text made here by other routes: the
+// integers by the C library's printf, the average by exact arithmetic of its
+// own (the same on every target), each percentage by a conversion of its own
+// (the shortest-exact std::to_chars at 17 significant digits, then rounding
+// those decimal digits half away from zero), the names from the roster. Words
+// nothing shows (header_aux, the integrity words, extra words, records 10 and
+// 12 ... 19) are then scrambled: the report must not change.
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,41 +44,27 @@ Pieces report_of(const RatingImage& image)
     return pieces;
 }
 
-// A decimal integer as sign and digits, leading zeros gone ("0" for zero).
-struct Decimal {
-    bool negative;
-    std::string digits;
-    bool operator==(const Decimal&) const = default;
-};
-
-#ifdef __SIZEOF_INT128__
-using Widest = __int128;
-#else
-using Widest = long long;
-#endif
-
-Decimal decimal_of(Widest value)
+// The C library's printf into a string.
+__attribute__((format(printf, 1, 2))) std::string printed(const char* format, ...)
 {
-    Decimal decimal{value < 0, ""};
-    // Digits from the remainder's magnitude, so the most negative value works.
-    do {
-        const int digit = static_cast<int>(value % 10);
-        decimal.digits.insert(decimal.digits.begin(), static_cast<char>('0' + std::abs(digit)));
-        value /= 10;
-    } while (value != 0);
-    return decimal;
+    char text[512];
+    std::va_list values;
+    va_start(values, format);
+    const int length = std::vsnprintf(text, sizeof text, format, values);
+    va_end(values);
+    FUZZ_CHECK(length >= 0 && static_cast<std::size_t>(length) < sizeof text, "reference text");
+    return {text, static_cast<std::size_t>(length)};
 }
 
-// What one conversion of a piece must show.
-struct Expected {
-    enum class Kind { integer, percent, text, unchecked } kind;
-    Decimal integer;
-    std::string text; // the percentage's text, or the name
-};
-
-Expected integer_value(Widest value)
+// `format` with its one `conversion` made "%s", for a value whose text is
+// made here rather than by printf.
+std::string with_text_for(const char* format, const std::string& conversion)
 {
-    return {Expected::Kind::integer, decimal_of(value), {}};
+    std::string text = format;
+    const std::size_t at = text.find(conversion);
+    FUZZ_CHECK(at != std::string::npos && text.find(conversion, at + 1) == std::string::npos,
+               "the format has the conversion once");
+    return text.replace(at, conversion.size(), "%s");
 }
 
 // The percentage's text: numerator / total (as a float) * 100 in double
@@ -133,183 +121,123 @@ std::string percent_text(std::int32_t numerator, std::int32_t total, int decimal
     return text;
 }
 
-Expected percent_value(std::int32_t numerator, std::int32_t total, int decimals)
+// A signed integer of 128 bits in two's complement, as four 32-bit limbs,
+// least significant first: room for the sum of ten products of 32-bit words.
+using Limbs = std::array<std::uint32_t, 4>;
+
+void add_to(Limbs& sum, std::int64_t term)
 {
-    return {Expected::Kind::percent, {}, percent_text(numerator, total, decimals)};
+    const auto bits = static_cast<std::uint64_t>(term);
+    const std::uint32_t sign = term < 0 ? 0xFFFFFFFFu : 0;
+    const Limbs addend = {static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32),
+                          sign, sign};
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < sum.size(); ++i) {
+        carry += std::uint64_t{sum[i]} + addend[i];
+        sum[i] = static_cast<std::uint32_t>(carry);
+        carry >>= 32;
+    }
 }
 
-Expected text_value(const char* text)
+bool is_negative(const Limbs& value)
 {
-    return {Expected::Kind::text, {}, text};
+    return (value[3] >> 31) != 0;
 }
 
-bool is_digit(char c)
+Limbs negated(Limbs value)
 {
-    return c >= '0' && c <= '9';
+    for (std::uint32_t& limb : value) {
+        limb = ~limb;
+    }
+    add_to(value, 1);
+    return value;
 }
 
-// Where reading a piece has got to.
-struct Cursor {
-    const std::string& piece;
-    std::size_t at;
-    const char* what;
-};
-
-bool next_is(const Cursor& cursor, char c)
+bool is_zero(const Limbs& value)
 {
-    return cursor.at < cursor.piece.size() && cursor.piece[cursor.at] == c;
+    return value == Limbs{};
 }
 
-bool next_is_digit(const Cursor& cursor)
+// magnitude / divisor (0 < divisor < 2^63), one bit at a time from the top.
+Limbs divided(const Limbs& magnitude, std::uint64_t divisor, std::uint64_t& remainder)
 {
-    return cursor.at < cursor.piece.size() && is_digit(cursor.piece[cursor.at]);
-}
-
-void expect_byte(Cursor& cursor, char c)
-{
-    FUZZ_CHECK(next_is(cursor, c), cursor.what);
-    ++cursor.at;
-}
-
-// One conversion of a format: %d, %Nd, %0Nd, %.Nf or %s.
-struct Conversion {
-    bool zero_pad;
-    std::size_t width;
-    int decimals;
-    char kind;
-};
-
-Conversion read_conversion(const char*& format)
-{
-    Conversion conversion{false, 0, 0, '\0'};
-    conversion.zero_pad = *format == '0';
-    if (conversion.zero_pad) {
-        ++format;
-    }
-    while (is_digit(*format)) {
-        conversion.width = conversion.width * 10 + static_cast<std::size_t>(*format++ - '0');
-    }
-    if (*format == '.') {
-        ++format;
-        conversion.decimals = *format++ - '0';
-    }
-    conversion.kind = *format++;
-    return conversion;
-}
-
-// Space padding first, then the sign, then zero padding and the digits: the
-// value must be the expected one, padded exactly to the width and never cut.
-void expect_integer(Cursor& cursor, const Conversion& conversion, const Decimal& expected)
-{
-    const std::size_t start = cursor.at;
-    std::size_t spaces = 0;
-    while (!conversion.zero_pad && next_is(cursor, ' ')) {
-        ++spaces;
-        ++cursor.at;
-    }
-    const bool negative = next_is(cursor, '-');
-    if (negative) {
-        ++cursor.at;
-    }
-    const std::size_t digits_start = cursor.at;
-    while (next_is_digit(cursor)) {
-        ++cursor.at;
-    }
-    FUZZ_CHECK(cursor.at > digits_start, cursor.what);
-    Decimal shown{negative, cursor.piece.substr(digits_start, cursor.at - digits_start)};
-    std::size_t zeros = 0;
-    while (shown.digits.size() > 1 && shown.digits[0] == '0') {
-        shown.digits.erase(shown.digits.begin());
-        ++zeros;
-    }
-    FUZZ_CHECK(conversion.zero_pad || zeros == 0, cursor.what);
-    FUZZ_CHECK(shown == expected, cursor.what);
-    const std::size_t natural = shown.digits.size() + (negative ? 1 : 0);
-    const std::size_t padding = conversion.zero_pad ? zeros : spaces;
-    const std::size_t width = conversion.width;
-    FUZZ_CHECK(padding == (width > natural ? width - natural : 0), cursor.what);
-    FUZZ_CHECK(cursor.at - start == (width > natural ? width : natural), cursor.what);
-}
-
-// A sign, digits, the point and exactly the conversion's decimals, which must
-// read as the expected text.
-void expect_real(Cursor& cursor, const Conversion& conversion, const std::string& expected)
-{
-    const std::size_t start = cursor.at;
-    if (next_is(cursor, '-')) {
-        ++cursor.at;
-    }
-    while (next_is_digit(cursor)) {
-        ++cursor.at;
-    }
-    expect_byte(cursor, '.');
-    for (int i = 0; i < conversion.decimals; ++i) {
-        FUZZ_CHECK(next_is_digit(cursor), cursor.what);
-        ++cursor.at;
-    }
-    FUZZ_CHECK(cursor.piece.substr(start, cursor.at - start) == expected, cursor.what);
-}
-
-// Reads `piece` against `format`: literal bytes must be there as written, and
-// each conversion must show its expected value in the conversion's shape.
-void match_piece(const std::string& piece, const char* format, const std::vector<Expected>& values,
-                 const char* what)
-{
-    Cursor cursor{piece, 0, what};
-    std::size_t next = 0;
-    for (const char* f = format; *f != '\0';) {
-        if (*f != '%' || f[1] == '%') {
-            expect_byte(cursor, *f);
-            f += *f == '%' ? 2 : 1;
-            continue;
-        }
-        ++f;
-        const Conversion conversion = read_conversion(f);
-        FUZZ_CHECK(next < values.size(), "more conversions than values");
-        const Expected& expected = values[next++];
-        switch (conversion.kind) {
-        case 's':
-            FUZZ_CHECK(piece.compare(cursor.at, expected.text.size(), expected.text) == 0, what);
-            cursor.at += expected.text.size();
-            break;
-        case 'f':
-            expect_real(cursor, conversion, expected.text);
-            break;
-        case 'd':
-            expect_integer(cursor, conversion, expected.integer);
-            break;
-        default:
-            FUZZ_CHECK(false, "conversion the check does not know");
+    Limbs quotient{};
+    remainder = 0;
+    for (int bit = 127; bit >= 0; --bit) {
+        const std::size_t limb = static_cast<std::size_t>(bit) / 32;
+        const int place = bit % 32;
+        remainder = remainder << 1 | (magnitude[limb] >> place & 1u);
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            quotient[limb] |= 1u << place;
         }
     }
-    FUZZ_CHECK(next == values.size(), "fewer conversions than values");
-    FUZZ_CHECK(cursor.at == piece.size(), what);
+    return quotient;
 }
 
 // Over records 0 ... 9: the base rating without battles, else the sum of
-// rating x battles over the sum of battles, truncated toward zero.
-bool reference_average(const RatingImage& image, Widest& average)
+// rating x battles over the sum of battles, truncated toward zero. The
+// average piece is printf's when the value fits an int; wider values have
+// more digits than the field, so their text is the sign and the digits.
+std::string average_piece(const RatingImage& image)
 {
-    Widest battles = 0;
-    Widest weighted = 0;
+    std::int64_t battles = 0;
+    Limbs weighted{};
     for (int k = 0; k < 10; ++k) {
         const CharacterRecord& record = image.characters[k];
         battles += record.battles;
-#ifdef __SIZEOF_INT128__
-        weighted += Widest{record.rating} * record.battles;
-#else
-        // Without 128-bit integers (32-bit targets) only the sums that fit
-        // 64 bits are checked.
-        long long product = 0;
-        if (__builtin_mul_overflow(static_cast<long long>(record.rating), record.battles,
-                                   &product) ||
-            __builtin_add_overflow(weighted, product, &weighted)) {
-            return false;
-        }
-#endif
+        add_to(weighted, std::int64_t{record.rating} * record.battles);
     }
-    average = battles == 0 ? 1500 : weighted / battles;
-    return true;
+    if (battles == 0) {
+        return printed(AVERAGE_FORMAT, 1500);
+    }
+    const bool negative = is_negative(weighted) != (battles < 0);
+    const Limbs magnitude = is_negative(weighted) ? negated(weighted) : weighted;
+    const auto divisor = static_cast<std::uint64_t>(battles < 0 ? -battles : battles);
+    std::uint64_t remainder = 0;
+    Limbs quotient = divided(magnitude, divisor, remainder);
+
+    const std::uint32_t int_limit = negative ? 0x80000000u : 0x7FFFFFFFu;
+    if (quotient[1] == 0 && quotient[2] == 0 && quotient[3] == 0 && quotient[0] <= int_limit) {
+        const std::int64_t value = negative ? -std::int64_t{quotient[0]} : quotient[0];
+        return printed(AVERAGE_FORMAT, static_cast<int>(value));
+    }
+    std::string digits;
+    while (!is_zero(quotient)) {
+        std::uint64_t digit = 0;
+        quotient = divided(quotient, 10, digit);
+        digits.insert(digits.begin(), static_cast<char>('0' + digit));
+    }
+    return printed(with_text_for(AVERAGE_FORMAT, "%04d").c_str(),
+                   ((negative ? "-" : "") + digits).c_str());
+}
+
+// The piece's bytes readable on one line: printable ASCII as it is, the rest
+// as \xHH.
+std::string readable(const std::string& piece)
+{
+    constexpr char hex_digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : piece) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && c != '\\') {
+            text += c;
+        } else {
+            text += "\\x";
+            text += hex_digits[byte >> 4];
+            text += hex_digits[byte & 0xFu];
+        }
+    }
+    return text;
+}
+
+void expect_piece(const std::string& shown, const std::string& expected, const char* what)
+{
+    if (shown != expected) {
+        std::fprintf(stderr, "%s:\n  shown:    %s\n  expected: %s\n", what, readable(shown).c_str(),
+                     readable(expected).c_str());
+    }
+    FUZZ_CHECK(shown == expected, what);
 }
 
 } // namespace
@@ -324,37 +252,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(pieces.size() == 26, "number of pieces");
 
     const RatingHeader& header = image.header;
-    match_piece(pieces[0], OVERALL_FORMAT,
-                {integer_value(header.total_battles), integer_value(header.total_wins),
-                 integer_value(header.total_losses), integer_value(header.total_draws),
-                 integer_value(header.total_disconnects)},
-                "overall line");
-    match_piece(pieces[1], WIN_RATE_FORMAT,
-                {percent_value(header.total_wins, header.total_battles, 2)}, "win rate");
-    Widest average = 0;
-    const Expected average_value = reference_average(image, average)
-                                       ? integer_value(average)
-                                       : Expected{Expected::Kind::unchecked, {}, {}};
-    if (average_value.kind == Expected::Kind::integer) {
-        match_piece(pieces[2], AVERAGE_FORMAT, {average_value}, "average rating");
-    }
-    FUZZ_CHECK(pieces[3] == "\r\n", "empty line");
+    expect_piece(pieces[0],
+                 printed(OVERALL_FORMAT, header.total_battles, header.total_wins,
+                         header.total_losses, header.total_draws, header.total_disconnects),
+                 "overall line");
+    expect_piece(pieces[1],
+                 printed(with_text_for(WIN_RATE_FORMAT, "%.2f").c_str(),
+                         percent_text(header.total_wins, header.total_battles, 2).c_str()),
+                 "win rate");
+    expect_piece(pieces[2], average_piece(image), "average rating");
+    expect_piece(pieces[3], "\r\n", "empty line");
 
     // Slots 10 and 12 are never listed; slot 11 is, after slot 9.
     constexpr std::size_t shown_slots[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
+    const std::string share_format = with_text_for(SLOT_SHARE_FORMAT, "%.1f");
     std::size_t piece = 4;
     for (const std::size_t slot : shown_slots) {
         const CharacterRecord& record = image.characters[slot];
         // Losses before draws, although the record keeps draws first.
-        match_piece(pieces[piece++], SLOT_COUNTS_FORMAT,
-                    {integer_value(record.battles), integer_value(record.wins),
-                     integer_value(record.losses), integer_value(record.draws),
-                     integer_value(record.rating)},
-                    "slot counts");
-        match_piece(
-            pieces[piece++], SLOT_SHARE_FORMAT,
-            {percent_value(record.battles, header.total_battles, 1), text_value(ROSTER[slot].name)},
-            "slot share");
+        expect_piece(pieces[piece++],
+                     printed(SLOT_COUNTS_FORMAT, record.battles, record.wins, record.losses,
+                             record.draws, record.rating),
+                     "slot counts");
+        expect_piece(pieces[piece++],
+                     printed(share_format.c_str(),
+                             percent_text(record.battles, header.total_battles, 1).c_str(),
+                             ROSTER[slot].name),
+                     "slot share");
     }
 
     // Scramble what is never shown; the report must stay as it was.

@@ -1,11 +1,26 @@
 #include "report/fixed_decimal.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
 #include "report/text_writer.h"
 
 namespace {
+
+// The fields of an IEEE double: 52 fraction bits below an 11-bit exponent
+// biased by 1023. A normal value is (2^52 + fraction) * 2^(exponent - 1075).
+constexpr int FRACTION_BITS = 52;
+constexpr int EXPONENT_ALL_ONES = 0x7FF; // infinities and NaNs
+constexpr int EXPONENT_BIAS = 1023;
+
+// 1233 / 4096 is log10 2 (0.30103) rounded down: a binary magnitude times it
+// estimates the decimal exponent.
+constexpr int LOG10_2_NUMERATOR = 1233;
+constexpr int LOG10_2_DENOMINATOR = 4096;
+
+// The integer digits of the largest double, 1.8 * 10^308.
+constexpr int MAX_INTEGER_DIGITS = 309;
 
 // An unsigned integer of up to 1280 bits, least significant word first: room
 // for 2^1074 and for 2^53 * 10^325, the extremes exact digit generation needs.
@@ -111,8 +126,10 @@ Significant significant_digits(std::uint64_t mantissa, int binary_exponent)
     // Scale so that denominator <= numerator < 10 * denominator. The estimate
     // from the binary magnitude is within one of the decimal exponent.
     const int binary_magnitude = static_cast<int>(std::bit_width(mantissa)) - 1 + binary_exponent;
-    int exponent = binary_magnitude >= 0 ? binary_magnitude * 1233 / 4096
-                                         : -((-binary_magnitude * 1233 + 4095) / 4096);
+    int exponent = binary_magnitude >= 0
+                       ? binary_magnitude * LOG10_2_NUMERATOR / LOG10_2_DENOMINATOR
+                       : -((-binary_magnitude * LOG10_2_NUMERATOR + LOG10_2_DENOMINATOR - 1) /
+                           LOG10_2_DENOMINATOR);
     for (int i = 0; i < (exponent >= 0 ? exponent : -exponent); ++i) {
         multiply_small(exponent >= 0 ? denominator : numerator, 10);
     }
@@ -166,23 +183,19 @@ void put_text(TextWriter& writer, const char* text)
     }
 }
 
-// Enough for the 309 integer digits of the largest double and the decimals.
-constexpr int MAX_DECIMALS = 40;
-constexpr int MAX_FIXED_DIGITS = 310 + MAX_DECIMALS;
-
 } // namespace
 
 std::size_t write_fixed_decimal(double value, int decimals, char* out, std::size_t capacity)
 {
     TextWriter writer{out, out + capacity};
-    decimals = decimals < 0 ? 0 : decimals > MAX_DECIMALS ? MAX_DECIMALS : decimals;
+    decimals = std::clamp(decimals, 0, FIXED_DECIMAL_MAX_DECIMALS);
 
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
-    const int biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const int biased_exponent = static_cast<int>((bits >> FRACTION_BITS) & EXPONENT_ALL_ONES);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << FRACTION_BITS) - 1);
 
-    if (biased_exponent == 0x7FF) {
+    if (biased_exponent == EXPONENT_ALL_ONES) {
         put_text(writer, fraction != 0 ? "nan" : negative ? "-inf" : "inf");
         return static_cast<std::size_t>(writer.at - out);
     }
@@ -192,13 +205,15 @@ std::size_t write_fixed_decimal(double value, int decimals, char* out, std::size
 
     // fixed[i] is the digit at decimal position top - i; the last one is at
     // position -decimals.
-    unsigned char fixed[MAX_FIXED_DIGITS] = {};
+    unsigned char fixed[MAX_INTEGER_DIGITS + FIXED_DECIMAL_MAX_DECIMALS] = {};
     int top = 0;
     bool carry_out = false;
     if (biased_exponent != 0 || fraction != 0) {
         const std::uint64_t mantissa =
-            biased_exponent != 0 ? fraction | (std::uint64_t{1} << 52) : fraction;
-        const int binary_exponent = (biased_exponent != 0 ? biased_exponent : 1) - 1075;
+            biased_exponent != 0 ? fraction | (std::uint64_t{1} << FRACTION_BITS) : fraction;
+        // Subnormals share the smallest normal exponent.
+        const int binary_exponent =
+            (biased_exponent != 0 ? biased_exponent : 1) - (EXPONENT_BIAS + FRACTION_BITS);
         const Significant significant = significant_digits(mantissa, binary_exponent);
 
         top = significant.exponent > 0 ? significant.exponent : 0;

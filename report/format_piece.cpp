@@ -5,6 +5,9 @@
 
 namespace {
 
+// A WideInteger's magnitude is below 2^128: at most 39 decimal digits.
+constexpr std::size_t MAX_MAGNITUDE_DIGITS = 39;
+
 // The one buffer all pieces are formatted into.
 char piece_buffer[PIECE_BUFFER_SIZE];
 
@@ -15,10 +18,10 @@ void put_padding(TextWriter& writer, char pad, std::size_t count)
     }
 }
 
-// Decimal digits of a magnitude, most significant first; at most 39 digits.
-std::size_t magnitude_digits(WideInteger value, char (&digits)[40])
+// Decimal digits of a magnitude, most significant first.
+std::size_t magnitude_digits(WideInteger value, char (&digits)[MAX_MAGNITUDE_DIGITS])
 {
-    char reversed[40];
+    char reversed[MAX_MAGNITUDE_DIGITS];
     std::size_t count = 0;
     value.negative = false;
     // Wide division only while the value needs more than 32 bits: every count
@@ -42,7 +45,7 @@ std::size_t magnitude_digits(WideInteger value, char (&digits)[40])
 
 void put_integer(TextWriter& writer, WideInteger value, std::size_t width, bool zero_pad)
 {
-    char digits[40];
+    char digits[MAX_MAGNITUDE_DIGITS];
     const std::size_t count = magnitude_digits(value, digits);
     const std::size_t length = count + (value.negative ? 1 : 0);
     const std::size_t padding = width > length ? width - length : 0;
@@ -62,8 +65,7 @@ void put_integer(TextWriter& writer, WideInteger value, std::size_t width, bool 
 
 void put_real(TextWriter& writer, double value, int decimals, std::size_t width, bool zero_pad)
 {
-    // 309 integer digits, the point, 40 decimals and a sign at most.
-    char text[360];
+    char text[FIXED_DECIMAL_MAX_LENGTH];
     const std::size_t length = write_fixed_decimal(value, decimals, text, sizeof text);
     const std::size_t padding = width > length ? width - length : 0;
     std::size_t i = 0;

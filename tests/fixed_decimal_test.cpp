@@ -75,6 +75,16 @@ TEST(FixedDecimal, TheLargestDoubleKeepsAll309Digits)
     EXPECT_EQ(text.substr(17), std::string(292, '0') + ".0");
 }
 
+TEST(FixedDecimal, TheLongestTextHasTheMaximumLength)
+{
+    // The most negative double, asking for more decimals than are written.
+    const std::string text =
+        fixed(-std::numeric_limits<double>::max(), FIXED_DECIMAL_MAX_DECIMALS + 5);
+    EXPECT_EQ(text.size(), FIXED_DECIMAL_MAX_LENGTH);
+    EXPECT_EQ(text.substr(0, 18), "-17976931348623157");
+    EXPECT_EQ(text.substr(310), "." + std::string(FIXED_DECIMAL_MAX_DECIMALS, '0'));
+}
+
 TEST(FixedDecimal, NeverWritesPastItsCapacity)
 {
     char text[8];

@@ -83,6 +83,13 @@ TEST(RatingImageFromBytes, RejectsEveryBrokenCheck)
     bad_sum.bytes[1388] ^= 0x01;
     cases.push_back(bad_sum);
 
+    // Every other broken case also breaks the check value, which covers the
+    // byte sum word: only this one fails at the byte sum alone.
+    RatingImage sum_only = sample_image();
+    sum_only.byte_sum += 1;
+    sum_only.check_value = rating_check_value(bytes_of(sum_only).data());
+    cases.push_back({"byte sum off by one, check value made right over it", bytes_of(sum_only)});
+
     Case bad_check{"check value word off by one bit", good};
     bad_check.bytes[1395] ^= 0x80;
     cases.push_back(bad_check);

@@ -8,6 +8,27 @@
 #include "rating/integrity.h"
 #include "rating/rating_image.h"
 
+namespace {
+
+// The check value's rule worked out bit by bit, with no table: the entry for
+// index n is n shifted right eight times, XORed with 0xEDB88320 after each
+// shift that drops a one bit.
+std::uint32_t check_value_bit_by_bit(const unsigned char* bytes, std::size_t count)
+{
+    constexpr std::uint32_t fixed_term = 0x002D02EFu; // entry 255 shifted right by 8
+    std::uint32_t r = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t w = (r ^ bytes[i]) & 0xFFu;
+        for (int bit = 0; bit < 8; ++bit) {
+            w = (w & 1u) != 0 ? (w >> 1) ^ 0xEDB88320u : w >> 1;
+        }
+        r = w ^ fixed_term;
+    }
+    return ~r;
+}
+
+} // namespace
+
 TEST(DefaultRatingImage, IsZeroButForTheBaseRatingOfEveryRecord)
 {
     const RatingImage image = default_rating_image();
@@ -44,6 +65,22 @@ TEST(RatingCheckValue, CoversExactlyTheFirst1392Bytes)
     EXPECT_EQ(rating_check_value(bytes.data()), value);
     bytes[1391] ^= 0x01;
     EXPECT_NE(rating_check_value(bytes.data()), value);
+}
+
+// Each step replaces the whole register with a table entry, so only the last
+// step's entry reaches the result in full (earlier ones pass on their low
+// byte alone). The 256 values of the last byte select each entry there once.
+TEST(RatingCheckValue, EveryLastByteMatchesTheRuleWorkedBitByBit)
+{
+    const unsigned char abc[] = {'a', 'b', 'c'};
+    ASSERT_EQ(check_value_bit_by_bit(abc, 3), 0x4ED91434u); // the reference itself
+    std::vector<unsigned char> bytes = bytes_of(sealed(default_rating_image()));
+    for (unsigned last = 0; last < 256; ++last) {
+        bytes[CHECK_VALUE_SPAN - 1] = static_cast<unsigned char>(last);
+        EXPECT_EQ(rating_check_value(bytes.data()),
+                  check_value_bit_by_bit(bytes.data(), CHECK_VALUE_SPAN))
+            << "last byte " << last;
+    }
 }
 
 TEST(ByteSum, AddsBytesAsUnsignedValues)
