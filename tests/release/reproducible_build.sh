@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the program a second time from a copy of the source tree at another
-# path, in a build folder of another name, and compares the two executables
-# byte for byte.
+# Builds the programs a second time from a copy of the source tree at another
+# path, in a build folder of another name, and compares each executable with
+# its first build byte for byte. A program's target is its file name without
+# the extension.
 #
-# Usage: reproducible_build.sh SOURCE_DIR TOOLCHAIN_FILE BUILD_TYPE PROGRAM
+# Usage: reproducible_build.sh SOURCE_DIR TOOLCHAIN_FILE BUILD_TYPE PROGRAM...
 set -euo pipefail
-source_dir=$1 toolchain=$2 build_type=$3 program=$4
+source_dir=$1 toolchain=$2 build_type=$3
+shift 3
+programs=("$@")
 
 work=$(mktemp -d /tmp/quillmere-again.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -23,12 +26,19 @@ fi
 toolchain_copy=$copy/${toolchain#"$source_dir"/}
 cmake -S "$copy" -B "$work/elsewhere" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain_copy" \
     -DCMAKE_BUILD_TYPE="$build_type" -DQUILLMERE_TESTS=OFF -DQUILLMERE_WERROR=ON >/dev/null
-cmake --build "$work/elsewhere" --target quillmere >/dev/null
+targets=()
+for program in "${programs[@]}"; do
+    name=$(basename "$program")
+    targets+=("${name%.*}")
+done
+cmake --build "$work/elsewhere" --target "${targets[@]}" >/dev/null
 
-again=$work/elsewhere/app/quillmere.exe
-if ! cmp "$program" "$again"; then
-    echo "the build from $copy differs from $program" >&2
-    cmp -l "$program" "$again" | head -20 >&2 || true
-    exit 1
-fi
-echo "the same $(stat -c %s "$program") bytes from $copy"
+for program in "${programs[@]}"; do
+    again=$(find "$work/elsewhere" -name "$(basename "$program")" -type f | head -1)
+    if [[ -z $again ]] || ! cmp "$program" "$again"; then
+        echo "the build from $copy differs from $program" >&2
+        [[ -n $again ]] && { cmp -l "$program" "$again" | head -20 >&2 || true; }
+        exit 1
+    fi
+    echo "the same $(stat -c %s "$program") bytes of $(basename "$program") from $copy"
+done
