@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the core natively, the core under
+# Builds everything and runs every test: the core natively, the browser page
+# (the core as WebAssembly) in headless Chromium, the core under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the cross-built program and
 # tests under Wine (headless, on private X servers), built with GCC and
 # again with Clang, the fuzz targets for a fixed number of runs, and the
@@ -37,6 +38,12 @@ stage "native build and tests"
 cmake --preset native >/dev/null
 cmake --build --preset native
 run_ctest ctest --preset native
+
+# The page's browser tests compare it with the native build's report tool.
+stage "browser page build and tests in headless Chromium"
+cmake --preset web >/dev/null
+cmake --build --preset web
+run_ctest ctest --preset web
 
 stage "sanitizer build and tests"
 cmake --preset sanitize >/dev/null

@@ -113,8 +113,8 @@ def random_word(rng):
     return rng.randint(-50000, 2000000)
 
 
-def main():
-    count, seed, command = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
+def random_images(count, seed):
+    """`count` sealed images of random words, the same for the same seed."""
     rng = random.Random(seed)
     images = []
     for _ in range(count):
@@ -122,6 +122,12 @@ def main():
         if rng.random() < 0.3:
             words[2] = 0  # no battles: every rate shows zero
         images.append(sealed(words))
+    return images
+
+
+def main():
+    count, seed, command = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
+    images = random_images(count, seed)
     shown = subprocess.run(command, input=b"".join(images), capture_output=True, check=True,
                            timeout=600).stdout.split(b"\0")
     if len(shown) != count + 1:

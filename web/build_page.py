@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Writes the page as one file: page.html with style.css and script.js inline,
+the module as base64 in a data block, and a Content-Security-Policy that
+allows exactly that script and that style by their SHA-256 hashes, so the
+page can load and send nothing.
+
+    build_page.py SOURCE_DIR MODULE OUTPUT"""
+import base64
+import hashlib
+import os
+import sys
+
+
+def source_hash(text):
+    digest = hashlib.sha256(text.encode("utf-8")).digest()
+    return "'sha256-%s'" % base64.b64encode(digest).decode("ascii")
+
+
+def main():
+    source_dir, module_path, output_path = sys.argv[1:4]
+
+    def read(name):
+        with open(os.path.join(source_dir, name), encoding="utf-8") as file:
+            return file.read()
+
+    page, style, script = read("page.html"), read("style.css"), read("script.js")
+    with open(module_path, "rb") as file:
+        module = base64.b64encode(file.read()).decode("ascii")
+    for name, text in (("style.css", style), ("script.js", script)):
+        if "</" in text:
+            sys.exit("%s must not hold '</': it would end its element early" % name)
+
+    # The module is decoded with atob and compiled from bytes, which needs
+    # 'wasm-unsafe-eval' and nothing else; a data block is never run, so it
+    # needs no hash.
+    policy = "; ".join([
+        "default-src 'none'",
+        "script-src %s 'wasm-unsafe-eval'" % source_hash(script),
+        "style-src %s" % source_hash(style),
+        "base-uri 'none'",
+        "form-action 'none'",
+    ])
+    for marker, text in (("{{policy}}", policy), ("{{style}}", style), ("{{script}}", script),
+                         ("{{module}}", module)):
+        if page.count(marker) != 1:
+            sys.exit("page.html must hold %s once" % marker)
+        page = page.replace(marker, text)
+
+    with open(output_path, "w", encoding="utf-8", newline="\n") as file:
+        file.write(page)
+    print("%s: %d bytes (module %d bytes)" % (output_path, len(page.encode("utf-8")),
+                                              os.path.getsize(module_path)))
+
+
+if __name__ == "__main__":
+    main()
