@@ -5,8 +5,15 @@
 
 #include "cli/system.h"
 #include "rating/rating_check_words.h"
+#include "report/record_words.h"
 
 namespace {
+
+// The tool speaks English.
+std::string word(RecordWord name)
+{
+    return record_word(name, Language::english);
+}
 
 std::string signed_change(std::int64_t change)
 {
@@ -16,6 +23,22 @@ std::string signed_change(std::int64_t change)
 std::string signed_change(const char* digits)
 {
     return (digits[0] != '-' && digits[0] != '0' ? "+" : "") + std::string(digits);
+}
+
+struct NamedChange {
+    RecordWord name;
+    std::string change;
+};
+
+// "Battles +3, Wins +2, ...": each figure's name and its change.
+std::string named_changes(std::initializer_list<NamedChange> list)
+{
+    std::string out;
+    for (const NamedChange& item : list) {
+        out +=
+            (out.empty() ? "" : word(RecordWord::separator)) + word(item.name) + " " + item.change;
+    }
+    return out;
 }
 
 // A JSON string of UTF-8 text.
@@ -136,26 +159,33 @@ std::string check_line(const RatingCheck& check)
         return words.text;
     }
     return std::string(words.code) + ": " + words.text + " (" + words.found + " " +
-           number(check.found) + ", " + words.expected + " " + number(check.expected) + ")";
+           number(check.found) + word(RecordWord::separator) + words.expected + " " +
+           number(check.expected) + ")";
 }
 
 std::string changes_text(const RatingChanges& changes, const char* line_end, bool cp932)
 {
     if (!any_change(changes)) {
-        return std::string("no change") + line_end;
+        return word(RecordWord::no_change) + line_end;
     }
-    std::string text = "overall: battles " + signed_change(changes.total_battles) + ", wins " +
-                       signed_change(changes.total_wins) + ", losses " +
-                       signed_change(changes.total_losses) + ", draws " +
-                       signed_change(changes.total_draws) + ", disconnections " +
-                       signed_change(changes.total_disconnects) + ", average rating " +
-                       signed_change(changes.average_digits) + line_end;
+    std::string text =
+        word(RecordWord::overall) + ": " +
+        named_changes({{RecordWord::battles, signed_change(changes.total_battles)},
+                       {RecordWord::wins, signed_change(changes.total_wins)},
+                       {RecordWord::losses, signed_change(changes.total_losses)},
+                       {RecordWord::draws, signed_change(changes.total_draws)},
+                       {RecordWord::disconnects, signed_change(changes.total_disconnects)},
+                       {RecordWord::average, signed_change(changes.average_digits)}}) +
+        line_end;
     for (std::size_t i = 0; i < changes.slot_count; ++i) {
         const SlotChange& slot = changes.slots[i];
-        text += (cp932 ? std::string(slot.name) : utf8_from_cp932(slot.name)) + ": battles " +
-                signed_change(slot.battles) + ", wins " + signed_change(slot.wins) + ", losses " +
-                signed_change(slot.losses) + ", draws " + signed_change(slot.draws) + ", rating " +
-                signed_change(slot.rating) + line_end;
+        text += (cp932 ? std::string(slot.name) : utf8_from_cp932(slot.name)) + ": " +
+                named_changes({{RecordWord::battles, signed_change(slot.battles)},
+                               {RecordWord::wins, signed_change(slot.wins)},
+                               {RecordWord::losses, signed_change(slot.losses)},
+                               {RecordWord::draws, signed_change(slot.draws)},
+                               {RecordWord::rating, signed_change(slot.rating)}}) +
+                line_end;
     }
     return text;
 }

@@ -13,8 +13,9 @@
 // "byte_sum_mismatch: the byte sum does not match (stored 1, computed 2)".
 std::string check_line(const RatingCheck& check);
 
-// One line of overall changes and one per changed slot, or "no change"; the
-// names in UTF-8, or as their code page 932 bytes when `cp932`.
+// One line of overall changes and one per changed slot, or "No change.",
+// in the record's English words; the names in UTF-8, or as their code page
+// 932 bytes when `cp932`.
 std::string changes_text(const RatingChanges& changes, const char* line_end, bool cp932);
 
 // {"valid": ..., "reason": ..., ...}: the reason and its figures alone.

@@ -2,11 +2,8 @@
 // program that tells a player why a file was refused.
 #pragma once
 
+#include "rating/language.h"
 #include "rating/rating_check.h"
-
-enum class Language : unsigned char { english, japanese };
-
-inline constexpr std::size_t LANGUAGE_COUNT = 2;
 
 // `code` is a fixed ASCII name for machines, the same in every language.
 // `text` says what happened; `found` and `expected` name the reason's two

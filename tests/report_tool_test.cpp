@@ -211,22 +211,22 @@ TEST_F(ReportTool, SinceShowsWhatChanged)
     EXPECT_EQ(changes.exit_code, 0) << changes.errors;
     // The average moves from (1600*30 + 987*3) / 33 = 1544 to (1618*33 + 987*3) / 36 = 1565.
     EXPECT_EQ(changes.output,
-              "overall: battles +3, wins +2, losses +1, draws 0, disconnections 0, average rating "
+              "Overall: Battles +3, Wins +2, Losses +1, Draws 0, Disconnections 0, Average rating "
               "+21" +
-                  LINE_END + "鴇ヶ峰 瑛士: battles +3, wins +2, losses +1, draws 0, rating +18" +
+                  LINE_END + "鴇ヶ峰 瑛士: Battles +3, Wins +2, Losses +1, Draws 0, Rating +18" +
                   LINE_END);
 
     const ProgramRun raw = run({"--encoding=cp932", "after.sav", "--since", "before.sav"});
-    EXPECT_NE(raw.output.find(LINE_END + cp932_from_utf8("鴇ヶ峰 瑛士") + ": battles +3"),
+    EXPECT_NE(raw.output.find(LINE_END + cp932_from_utf8("鴇ヶ峰 瑛士") + ": Battles +3"),
               std::string::npos)
         << raw.output;
 
     const ProgramRun back = run({"--since=after.sav", "before.sav"});
-    EXPECT_EQ(back.output.substr(0, 33), "overall: battles -3, wins -2, los");
+    EXPECT_EQ(back.output.substr(0, 33), "Overall: Battles -3, Wins -2, Los");
 
     const ProgramRun same = run({"--since", "before.sav", "before.sav"});
     EXPECT_EQ(same.exit_code, 0);
-    EXPECT_EQ(same.output, "no change" + LINE_END);
+    EXPECT_EQ(same.output, "No change." + LINE_END);
 
     put("broken.sav", {1, 2, 3});
     const ProgramRun broken = run({"--since", "broken.sav", "after.sav"});

@@ -11,7 +11,7 @@
 #include "report/build_report.h"
 #include "report/rating_changes.h"
 #include "report/rating_figures.h"
-#include "web/page_words.h"
+#include "report/record_words.h"
 
 #define EXPORT(name) extern "C" __attribute__((export_name(name)))
 
@@ -247,14 +247,12 @@ EXPORT("reason_word") const char* reason_word(unsigned reason, unsigned language
 // word) and its text (UTF-8).
 EXPORT("page_word_code") const char* page_word_code(std::size_t index)
 {
-    return index < PAGE_WORD_COUNT ? PAGE_WORDS[index].code : nullptr;
+    return index < RECORD_WORD_COUNT ? record_word_code(static_cast<RecordWord>(index)) : nullptr;
 }
 
 EXPORT("page_word") const char* page_word(std::size_t index, unsigned language)
 {
-    if (index >= PAGE_WORD_COUNT) {
-        return "";
-    }
-    return language_of(language) == Language::japanese ? PAGE_WORDS[index].japanese
-                                                       : PAGE_WORDS[index].english;
+    return index < RECORD_WORD_COUNT
+               ? record_word(static_cast<RecordWord>(index), language_of(language))
+               : "";
 }

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "report/record_words.h"
+
+namespace {
+
+bool is_ascii(const char* text)
+{
+    for (; *text != '\0'; ++text) {
+        if (static_cast<unsigned char>(*text) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool is_code(const char* text)
+{
+    return std::strlen(text) != 0 &&
+           std::strspn(text, "abcdefghijklmnopqrstuvwxyz_") == std::strlen(text);
+}
+
+} // namespace
+
+TEST(RecordWords, EveryWordHasACodeAndBothLanguages)
+{
+    std::set<std::string> codes;
+    for (std::size_t i = 0; i < RECORD_WORD_COUNT; ++i) {
+        const auto word = static_cast<RecordWord>(i);
+        const char* code = record_word_code(word);
+        const char* english = record_word(word, Language::english);
+        const char* japanese = record_word(word, Language::japanese);
+        SCOPED_TRACE(code);
+        // Codes name the words in the page's markup and script.
+        EXPECT_TRUE(is_code(code));
+        codes.insert(code);
+        EXPECT_NE(std::strlen(english), 0u);
+        EXPECT_NE(std::strlen(japanese), 0u);
+        // The report tool writes the English words as they are, in UTF-8 and
+        // code page 932 alike.
+        EXPECT_TRUE(is_ascii(english)) << english;
+        // A Japanese word the same as the English one was left untranslated.
+        EXPECT_STRNE(english, japanese);
+    }
+    EXPECT_EQ(codes.size(), RECORD_WORD_COUNT);
+}
+
+TEST(RecordWords, WordsAreFoundByName)
+{
+    struct Case {
+        RecordWord word;
+        const char* code;
+        const char* english;
+        const char* japanese;
+    };
+    const Case cases[] = {
+        {RecordWord::title, "title", "Quillmere: the rating record", "Quillmere: 対戦成績"},
+        {RecordWord::battles, "battles", "Battles", "対戦数"},
+        {RecordWord::disconnects, "disconnects", "Disconnections", "切断"},
+        {RecordWord::no_change, "no_change", "No change.", "変化なし。"},
+        {RecordWord::sentence_end, "sentence_end", ". ", "。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_STREQ(record_word_code(c.word), c.code);
+        EXPECT_STREQ(record_word(c.word, Language::english), c.english);
+        EXPECT_STREQ(record_word(c.word, Language::japanese), c.japanese);
+    }
+    // Past the ends: no word, or the English one.
+    const auto past_last = static_cast<RecordWord>(RECORD_WORD_COUNT);
+    EXPECT_STREQ(record_word_code(past_last), "");
+    EXPECT_STREQ(record_word(past_last, Language::japanese), "");
+    EXPECT_STREQ(record_word(RecordWord::wins, static_cast<Language>(LANGUAGE_COUNT)), "Wins");
+}
