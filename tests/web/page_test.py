@@ -140,6 +140,17 @@ return {
 """
 
 
+# Words the page asked the core's table for and did not get: an empty
+# heading or label, or "undefined" in a sentence or a picture's text.
+MISSING_WORDS = """
+const missing = Array.from(document.querySelectorAll("[data-word]"))
+    .filter((node) => node.textContent === "").map((node) => "no word " + node.dataset.word);
+const texts = [document.title, document.body.innerText].concat(Array.from(
+    document.querySelectorAll("[aria-label]"), (node) => node.getAttribute("aria-label")));
+return missing.concat(texts.filter((text) => text.includes("undefined")));
+"""
+
+
 def signed(value):
     return ("+" if int(value) > 0 else "") + str(value)
 
@@ -164,7 +175,7 @@ class PageTest:
             % (json.dumps(shown_id), json.dumps(" " + name + " (")), name + " to be shown")
 
     def expect_no_problems(self):
-        problems = self.browser.problems()
+        problems = self.browser.problems() + self.browser.run(MISSING_WORDS)
         assert not problems, "the page had problems:\n  " + "\n  ".join(problems)
 
     def expect_file(self, name):
