@@ -1,6 +1,5 @@
 #include "report/fixed_decimal.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -188,7 +187,13 @@ void put_text(TextWriter& writer, const char* text)
 std::size_t write_fixed_decimal(double value, int decimals, char* out, std::size_t capacity)
 {
     TextWriter writer{out, out + capacity};
-    decimals = std::clamp(decimals, 0, FIXED_DECIMAL_MAX_DECIMALS);
+    // Compared by value: a clamp through references would make the
+    // link-time optimiser emit the constant and then warn that it is gone.
+    if (decimals < 0) {
+        decimals = 0;
+    } else if (decimals > FIXED_DECIMAL_MAX_DECIMALS) {
+        decimals = FIXED_DECIMAL_MAX_DECIMALS;
+    }
 
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;

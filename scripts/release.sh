@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the release from the committed tree in a fresh build folder and writes
+# Builds the release from the committed tree in fresh build folders and writes
 # dist/quillmere-VERSION-win32.zip (the files below, in that order, dated
 # with the commit) and dist/SHA256SUMS (each file and the zip), and prints
 # the sums. The same commit gives the same bytes on any machine with the same
@@ -12,8 +12,10 @@ cd "$(dirname "$0")/.."
 # ("text": UTF-8 with a byte-order mark and CR LF line ends, as Notepad on XP
 # reads it; scripts/make_release_zip.py).
 release_files=(
-    "quillmere.exe  build/release/app/quillmere.exe  copy"
-    "README.txt     docs/players.txt                 text"
+    "quillmere.exe         build/release/app/quillmere.exe            copy"
+    "quillmere-report.exe  build/release/cli/quillmere-report.exe     copy"
+    "quillmere.html        build/release-web/quillmere.html           copy"
+    "README.txt            docs/players.txt                           text"
 )
 
 bash scripts/install-deps.sh
@@ -26,9 +28,11 @@ version=$(sed -n 's/^project(quillmere VERSION \([0-9.]*\).*/\1/p' CMakeLists.tx
 zip_name=quillmere-$version-win32.zip
 commit_time=$(git log -1 --format=%ct)
 
-rm -rf build/release dist
+rm -rf build/release build/release-web dist
 cmake --preset windows -B build/release -DQUILLMERE_TESTS=OFF >/dev/null
-cmake --build build/release --target quillmere
+cmake --build build/release --target quillmere quillmere-report
+cmake --preset web -B build/release-web >/dev/null
+cmake --build build/release-web --target quillmere_page
 
 mkdir dist
 entries=()
@@ -44,5 +48,5 @@ done
 echo
 echo "commit $(git rev-parse HEAD), built with" \
     $(dpkg-query -W -f='${Package} ${Version}\n' g++-mingw-w64-i686-posix binutils-mingw-w64-i686 \
-        mingw-w64-i686-dev)
+        mingw-w64-i686-dev clang-14 lld-14 wasi-libc libc++-dev-wasm32)
 cat dist/SHA256SUMS
