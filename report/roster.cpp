@@ -3,7 +3,7 @@
 // The hidden slots 10 and 12 carry the family name alone with its trailing
 // ASCII space; one ASCII space separates family and given names.
 // clang-format off
-const RosterSlot ROSTER[ROSTER_SIZE] = {
+constinit const RosterSlot ROSTER[ROSTER_SIZE] = {
     {"\x93\xBC\x83\x96\x95\xF4 \x89\x6C\x8E\x6D", true},                                  // 鴇ヶ峰 瑛士
     {"\x93\xBC\x83\x96\x95\xF4 \x90\xE7\x92\xDF", true},                                  // 鴇ヶ峰 千鶴
     {"\xE0\x59\x93\xDF", true},                                                           // 澪那

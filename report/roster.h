@@ -16,4 +16,8 @@ inline constexpr std::size_t AVERAGED_SLOTS = 10;
 // Slots 10 and 12 are hidden; the other eleven are shown.
 inline constexpr std::size_t SHOWN_SLOT_COUNT = 11;
 
+// Constant-initialised (roster.cpp says constinit), so no start-up code fills
+// it. Built without thread-safe statics (the browser's module), clang-tidy
+// takes this declaration for a dynamic initialisation.
+// NOLINTNEXTLINE(bugprone-dynamic-static-initializers)
 extern const RosterSlot ROSTER[ROSTER_SIZE];

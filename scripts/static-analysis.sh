@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # clang-tidy (checks in .clang-tidy) and cppcheck over the project's own code:
-# rating/, report/, app/, cli/, tests/, fuzz/ and bench/. Exits non-zero on any
-# finding of either.
+# rating/, report/, app/, cli/, web/, tests/, fuzz/ and bench/. Exits non-zero
+# on any finding of either.
 #
 # The compile commands come from two builds this script configures itself
 # (configure only, nothing is compiled):
@@ -12,7 +12,9 @@
 #   app/, the Win32 file read, the end-to-end driver, the least dialogs and
 #   the start-up driver). clang-tidy reads those as clang targeting
 #   i686-w64-mingw32 with MinGW's C++ headers; cppcheck with its win32A
-#   platform and windows library.
+#   platform and windows library;
+# - the browser build (build/tidy-web, the web preset) for the page's module,
+#   read by clang-tidy as the freestanding wasm32 code it is.
 #
 # QUILLMERE_TIDY_BUILD and QUILLMERE_TIDY_CROSS_BUILD pick other build folders.
 set -euo pipefail
@@ -20,6 +22,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 native="${QUILLMERE_TIDY_BUILD:-$root/build/tidy}"
 cross="${QUILLMERE_TIDY_CROSS_BUILD:-$root/build/tidy-windows}"
+web="${QUILLMERE_TIDY_WEB_BUILD:-$root/build/tidy-web}"
 jobs="$(nproc)"
 clang_tidy=clang-tidy-14
 if ! command -v "$clang_tidy" >/dev/null; then
@@ -29,6 +32,7 @@ fi
 cd "$root"
 cmake --preset native -B "$native" -DQUILLMERE_BENCH=ON >/dev/null
 cmake --preset windows -B "$cross" -DQUILLMERE_BENCH=ON >/dev/null
+cmake --preset web -B "$web" >/dev/null
 
 # Project sources in each compile database; the cross list holds only what the
 # native build does not compile.
@@ -36,7 +40,7 @@ list_sources() {
     python3 - "$root" "$@" <<'EOF'
 import json, re, sys
 root, database, *exclude = sys.argv[1:]
-own = re.compile(re.escape(root) + r"/(rating|report|app|cli|tests|fuzz|bench)/.*\.cpp$")
+own = re.compile(re.escape(root) + r"/(rating|report|app|cli|web|tests|fuzz|bench)/.*\.cpp$")
 skip = set()
 for other in exclude:
     skip |= {entry["file"] for entry in json.load(open(other))}
@@ -47,6 +51,7 @@ EOF
 }
 mapfile -t native_files < <(list_sources "$native/compile_commands.json")
 mapfile -t cross_files < <(list_sources "$cross/compile_commands.json" "$native/compile_commands.json")
+mapfile -t web_files < <(list_sources "$web/compile_commands.json" "$native/compile_commands.json")
 
 # The cross build's compile database restricted to those files, for cppcheck.
 python3 - "$cross/compile_commands.json" "$cross/cppcheck_commands.json" "${cross_files[@]}" <<'EOF'
@@ -81,7 +86,7 @@ done < <(echo | i686-w64-mingw32-g++-posix -E -x c++ - -v 2>&1 |
 findings="$(mktemp)"
 trap 'rm -f "$findings"' EXIT
 
-echo "clang-tidy: ${#native_files[@]} native and ${#cross_files[@]} cross-built files"
+echo "clang-tidy: ${#native_files[@]} native, ${#cross_files[@]} cross-built and ${#web_files[@]} browser files"
 status=0
 printf '%s\n' "${native_files[@]}" |
     xargs -P "$jobs" -n 1 "$clang_tidy" -p "$native" --quiet >>"$findings" 2>/dev/null || status=1
@@ -89,6 +94,8 @@ printf '%s\n' "${cross_files[@]}" |
     xargs -P "$jobs" -n 1 "$clang_tidy" -p "$cross/tidy" --quiet \
         --extra-arg-before=--target=i686-w64-mingw32 "${mingw_cxx_includes[@]}" \
         >>"$findings" 2>/dev/null || status=1
+printf '%s\n' "${web_files[@]}" |
+    xargs -P "$jobs" -n 1 "$clang_tidy" -p "$web" --quiet >>"$findings" 2>/dev/null || status=1
 grep -E ': (warning|error): ' "$findings" | sort -u || true
 tidy_count=$( (grep -E ': (warning|error): ' "$findings" || true) | sort -u | wc -l)
 if ((status != 0 && tidy_count == 0)); then
