@@ -6,14 +6,14 @@ namespace {
 
 enum class Option { check, json, since, encoding, help, version };
 
-struct OptionSpec {
+struct OptionRow {
     Option option;
     const char* name;
     const char* value; // the value's name, or null for a flag
     const char* help;
 };
 
-const OptionSpec OPTIONS[] = {
+const OptionRow OPTIONS[] = {
     {Option::check, "--check", nullptr, "only check the file: valid, or why not"},
     {Option::json, "--json", nullptr, "the figures (or with --check the reason) as JSON"},
     {Option::since, "--since", "OLD", "what changed since the older file OLD"},
@@ -23,19 +23,19 @@ const OptionSpec OPTIONS[] = {
     {Option::version, "--version", nullptr, "show the version"},
 };
 
-const OptionSpec* find_option(const std::string& name)
+const OptionRow* find_option(const std::string& name)
 {
-    for (const OptionSpec& spec : OPTIONS) {
-        if (name == spec.name) {
-            return &spec;
+    for (const OptionRow& row : OPTIONS) {
+        if (name == row.name) {
+            return &row;
         }
     }
     return nullptr;
 }
 
-bool apply(const OptionSpec& spec, const std::string& value, Options& options, std::string& error)
+bool apply(const OptionRow& row, const std::string& value, Options& options, std::string& error)
 {
-    switch (spec.option) {
+    switch (row.option) {
     case Option::check:
         options.check = true;
         break;
@@ -84,13 +84,13 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
         }
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        const OptionSpec* spec = find_option(name);
-        if (spec == nullptr) {
+        const OptionRow* row = find_option(name);
+        if (row == nullptr) {
             error = "unknown option '" + name + "'";
             return false;
         }
         std::string value;
-        if (spec->value == nullptr) {
+        if (row->value == nullptr) {
             if (equals != std::string::npos) {
                 error = "option '" + name + "' takes no value";
                 return false;
@@ -100,10 +100,10 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            error = "option '" + name + "' needs a value " + spec->value;
+            error = "option '" + name + "' needs a value " + row->value;
             return false;
         }
-        if (!apply(*spec, value, options, error)) {
+        if (!apply(*row, value, options, error)) {
             return false;
         }
     }
@@ -131,13 +131,13 @@ std::string help_text(const char* line_end)
                        "Shows the rating file FILE (default Rating.sav in the current folder) "
                        "as the report window does." +
                        line_end + line_end;
-    for (const OptionSpec& spec : OPTIONS) {
-        std::string left = std::string("  ") + spec.name;
-        if (spec.value != nullptr) {
-            left += std::string(" ") + spec.value;
+    for (const OptionRow& row : OPTIONS) {
+        std::string left = std::string("  ") + row.name;
+        if (row.value != nullptr) {
+            left += std::string(" ") + row.value;
         }
         left.resize(left.size() < 20 ? 20 : left.size() + 1, ' ');
-        text += left + spec.help + line_end;
+        text += left + row.help + line_end;
     }
     text += std::string(line_end) + "FILE - reads standard input." + line_end +
             "Exit status: 0 valid (or the comparison shown), 1 the file is invalid (the "
