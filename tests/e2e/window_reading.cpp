@@ -118,6 +118,9 @@ template <typename Char> std::basic_string<Char> clipboard_text(UINT format)
     return text;
 }
 
+// Ctrl+C presses before the copy counts as not working.
+constexpr int COPY_ATTEMPTS = 3;
+
 void empty_clipboard()
 {
     if (OpenClipboard(nullptr)) {
@@ -265,14 +268,22 @@ void check_field_is_read_only(HWND window, const Started& started, const ReportT
         fail("Tab selected %lu..%lu of %ld characters", start, end, static_cast<long>(length));
     }
 
-    empty_clipboard();
+    // Waits on the clipboard's sequence number, never by opening it: the
+    // field's copy does nothing while another window holds the clipboard
+    // open. A copy that does not arrive is asked for again, in case the keys
+    // were lost under load.
     const WORD copy[] = {VK_CONTROL, 'C'};
-    press_keys(copy, 2);
-    const DWORD begin = GetTickCount();
     std::wstring copied;
-    while ((copied = clipboard_text<wchar_t>(CF_UNICODETEXT)).empty() &&
-           GetTickCount() - begin < WINDOW_TIMEOUT_MS) {
-        Sleep(POLL_MS);
+    for (int attempt = 0; attempt < COPY_ATTEMPTS && copied.empty(); ++attempt) {
+        empty_clipboard();
+        const DWORD before = GetClipboardSequenceNumber();
+        press_keys(copy, 2);
+        const DWORD begin = GetTickCount();
+        while (GetClipboardSequenceNumber() == before &&
+               GetTickCount() - begin < WINDOW_TIMEOUT_MS / COPY_ATTEMPTS) {
+            Sleep(POLL_MS);
+        }
+        copied = clipboard_text<wchar_t>(CF_UNICODETEXT);
     }
     compare_report("copied text", clipboard_text<char>(CF_TEXT), copied, expected);
 
