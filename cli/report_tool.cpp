@@ -57,7 +57,7 @@ bool is_valid(const Input& input)
 
 RatingImage image_of(const Input& input)
 {
-    return rating_image_from_bytes(input.bytes, input.count);
+    return rating_image_after_check(input.bytes, input.check);
 }
 
 void append_piece(ReportPiece piece, void* context)

@@ -123,7 +123,7 @@ EXPORT("load_file") unsigned load_file(unsigned which, std::size_t count)
         count = RATING_IMAGE_SIZE;
     }
     loaded.check = check_rating_bytes(loaded.bytes, count);
-    loaded.image = rating_image_from_bytes(loaded.bytes, count);
+    loaded.image = rating_image_after_check(loaded.bytes, loaded.check);
     loaded.figures = rating_figures(loaded.image);
     return static_cast<unsigned>(loaded.check.reason);
 }
