@@ -21,3 +21,6 @@ inline constexpr std::size_t SHOWN_SLOT_COUNT = 11;
 // takes this declaration for a dynamic initialisation.
 // NOLINTNEXTLINE(bugprone-dynamic-static-initializers)
 extern const RosterSlot ROSTER[ROSTER_SIZE];
+
+// The shown slots in report order, for every loop over them.
+inline constexpr std::size_t SHOWN_SLOTS[SHOWN_SLOT_COUNT] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11};

@@ -1,0 +1,48 @@
+// One shape for the record's figures: the counts of the whole record or of
+// one shown slot, and a change as the field-by-field difference of two such
+// records. The report, the comparison and the history all read these.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "rating/rating_image.h"
+#include "report/roster.h"
+#include "report/wide_integer.h"
+
+// Every field is wide enough to hold the difference of two of its values.
+struct RecordCounts {
+    std::int64_t battles;
+    std::int64_t wins;
+    std::int64_t losses;
+    std::int64_t draws;
+    std::int64_t disconnects; // 0 for a slot, which keeps none
+    WideInteger rating;       // a slot's rating; for the whole record the exact average
+};
+
+// The fields in the one order every face lists them.
+enum class CountField : unsigned char { battles, wins, losses, draws, disconnects, rating };
+inline constexpr std::size_t COUNT_FIELD_COUNT = 6;
+
+// The figures of an image, or the change between two: the whole record, and
+// each shown slot in report order (slots[i] is characters[SHOWN_SLOTS[i]]).
+struct RecordFigures {
+    RecordCounts overall;
+    RecordCounts slots[SHOWN_SLOT_COUNT];
+};
+
+// The figures build_report shows for `image`.
+RecordFigures record_figures(const RatingImage& image);
+
+// after - before, field by field.
+RecordCounts counts_difference(const RecordCounts& after, const RecordCounts& before);
+RecordFigures figures_difference(const RecordFigures& after, const RecordFigures& before);
+
+// True when every field is zero.
+bool counts_are_zero(const RecordCounts& counts);
+
+// False when no field of the whole record or of any shown slot is other than zero.
+bool any_change(const RecordFigures& change);
+
+// One field by its place in the order above; zero past the last.
+WideInteger count_field(const RecordCounts& counts, CountField field);
