@@ -1,22 +1,38 @@
 // The report tool's command line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct Options {
-    std::string file = "Rating.sav";
+    // The FILEs (or with --history the PATHs) in order, repeats kept; a
+    // report or check of none reads Rating.sav here.
+    std::vector<std::string> files;
     std::string since; // the older file, when has_since
     bool has_since = false;
+    std::string watch; // the followed file, when has_watch
+    bool has_watch = false;
+    std::string keep; // the folder kept snapshots go into, when has_keep
+    bool has_keep = false;
+    std::uint64_t interval_microseconds = 1000000; // --interval, for --watch
+    bool history = false;
     bool check = false;
     bool json = false;
+    bool csv = false;
     bool cp932 = false; // --encoding=cp932
     bool help = false;
     bool version = false;
 };
 
-// Options in any order, before or after the file; "--" ends them. False with
-// the reason in `error` for bad usage.
+// The shortest and longest --interval, in microseconds.
+inline constexpr std::uint64_t SHORTEST_INTERVAL = 10000;
+inline constexpr std::uint64_t LONGEST_INTERVAL = 86400000000;
+
+// Options in any order, before or after the files; "--" ends them. Each
+// option at most once. False with the reason in `error` for bad usage: an
+// unknown or repeated option, a missing or wrong value, an empty file name,
+// standard input named twice, or options that do not go together.
 bool parse_options(const std::vector<std::string>& arguments, Options& options, std::string& error);
 
 // The help text, one option a line, from the same table the parser reads.

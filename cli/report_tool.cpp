@@ -1,8 +1,12 @@
 #include "cli/report_tool.h"
 
+#include "cli/history_tool.h"
+#include "cli/json.h"
 #include "cli/options.h"
 #include "cli/system.h"
+#include "cli/tool_output.h"
 #include "cli/views.h"
+#include "cli/watch.h"
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"
 #include "report/build_report.h"
@@ -15,11 +19,6 @@
 
 namespace {
 
-constexpr char PROGRAM[] = "quillmere-report";
-constexpr int VALID = 0;
-constexpr int INVALID = 1;
-constexpr int FAILED = 2;
-
 struct Input {
     std::string path;
     unsigned char bytes[RATING_IMAGE_SIZE];
@@ -27,23 +26,18 @@ struct Input {
     RatingCheck check;
 };
 
-// One line whatever a file name holds: control characters show as '?'.
-void report_error(std::string what)
-{
-    for (char& c : what) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') {
-            c = '?';
-        }
-    }
-    write_error_line(std::string(PROGRAM) + ": " + what);
-}
-
-bool read(const std::string& path, Input& input)
+// Reads `path`; when it cannot be read, says why on standard error and, for
+// JSON, as {"file", "error"} on standard output (JSON Lines when `one_a_line`).
+bool read(const std::string& path, Input& input, const Options& options, bool one_a_line)
 {
     input.path = path;
     std::string reason;
     if (!read_input(path, input.bytes, input.count, reason)) {
         report_error(path + ": " + reason);
+        if (options.json) {
+            const std::string json = unreadable_json(path, reason);
+            print(one_a_line ? one_line(json) + "\n" : json, false, FAILED);
+        }
         return false;
     }
     input.check = check_rating_bytes(input.bytes, input.count);
@@ -89,28 +83,88 @@ std::string report_output(const RatingImage& image, bool cp932)
     return out;
 }
 
-int print(const std::string& text, bool cp932, int code)
+int compare(const Options& options)
 {
-    if (!write_output(text, cp932)) {
-        report_error("cannot write the output");
+    Input newer;
+    Input older;
+    if (!read(options.files[0], newer, options, false) ||
+        !read(options.since, older, options, false)) {
         return FAILED;
     }
-    return code;
-}
-
-int compare(const Input& older, const Input& newer, const Options& options)
-{
     for (const Input* input : {&older, &newer}) {
         if (!is_valid(*input)) {
             report_error(input->path + ": invalid, cannot compare: " + check_line(input->check));
             return INVALID;
         }
     }
-    const RatingChanges changes = rating_changes(image_of(older), image_of(newer));
-    if (options.json) {
-        return print(changes_json(changes), false, VALID);
+    const RatingImage before = image_of(older);
+    const RatingImage after = image_of(newer);
+    const RatingChanges changes = rating_changes(before, after);
+    const int printed =
+        options.json ? print(changes_json(changes), false, VALID)
+                     : print(changes_text(changes, LINE_END, options.cp932), options.cp932, VALID);
+    // Fewer battles in the newer file: the two were most likely given the
+    // other way round (in a history, where times say which is newer, a restart).
+    if (after.header.total_battles < before.header.total_battles) {
+        report_error(newer.path + " has fewer battles than " + older.path +
+                     ": the files look swapped (--since OLD FILE)");
     }
-    return print(changes_text(changes, LINE_END, options.cp932), options.cp932, VALID);
+    return printed;
+}
+
+// What one file gives: its check, its figures as JSON, or its report; with
+// several files each named, as their first member in JSON Lines or in a
+// "==> FILE <==" line before the report.
+int show(const Input& input, const Options& options, bool several, bool first)
+{
+    const int code = is_valid(input) ? VALID : INVALID;
+    const std::string file = json_string(input.path);
+    if (options.check) {
+        if (options.json) {
+            const std::string json = check_json(input.check);
+            return print(several ? one_line(with_first_member(json, "file", file)) + "\n" : json,
+                         false, code);
+        }
+        return print((several ? input.path + ": " : "") + check_line(input.check) + LINE_END, false,
+                     code);
+    }
+    const RatingImage image = image_of(input);
+    int printed = code;
+    if (options.json) {
+        const std::string json = figures_json(input.check, rating_figures(image));
+        printed = print(several ? one_line(with_first_member(json, "file", file)) + "\n" : json,
+                        false, code);
+    } else {
+        std::string text;
+        if (several) {
+            const char* line_end = options.cp932 ? "\r\n" : LINE_END;
+            const std::string name = options.cp932 ? cp932_from_utf8(input.path) : input.path;
+            text = (first ? "" : line_end) + ("==> " + name + " <==") + line_end;
+        }
+        printed = print(text + report_output(image, options.cp932), options.cp932, code);
+    }
+    if (printed == INVALID) {
+        report_error(input.path +
+                     ": invalid, the default figures are shown: " + check_line(input.check));
+    }
+    return printed;
+}
+
+// Each file in turn, repeats included; one that cannot be read does not
+// stop the others. The run ends with the highest code of them.
+int show_files(const Options& options)
+{
+    const bool several = options.files.size() > 1;
+    int code = VALID;
+    for (std::size_t i = 0; i < options.files.size(); ++i) {
+        Input input;
+        int file_code = FAILED;
+        if (read(options.files[i], input, options, several)) {
+            file_code = show(input, options, several, i == 0);
+        }
+        code = file_code > code ? file_code : code;
+    }
+    return code;
 }
 
 } // namespace
@@ -129,33 +183,14 @@ int run_report_tool(const std::vector<std::string>& arguments)
     if (options.version) {
         return print(std::string(PROGRAM) + " " + QUILLMERE_VERSION + LINE_END, false, VALID);
     }
-
-    static Input newer;
-    static Input older;
-    if (!read(options.file, newer)) {
-        return FAILED;
+    if (options.history) {
+        return run_history(options);
+    }
+    if (options.has_watch) {
+        return run_watch(options);
     }
     if (options.has_since) {
-        if (!read(options.since, older)) {
-            return FAILED;
-        }
-        return compare(older, newer, options);
+        return compare(options);
     }
-
-    const int code = is_valid(newer) ? VALID : INVALID;
-    if (options.check) {
-        if (options.json) {
-            return print(check_json(newer.check), false, code);
-        }
-        return print(check_line(newer.check) + LINE_END, false, code);
-    }
-    const RatingImage image = image_of(newer);
-    const int printed = options.json
-                            ? print(figures_json(newer.check, rating_figures(image)), false, code)
-                            : print(report_output(image, options.cp932), options.cp932, code);
-    if (printed == INVALID) {
-        report_error(newer.path +
-                     ": invalid, the default figures are shown: " + check_line(newer.check));
-    }
-    return printed;
+    return show_files(options);
 }

@@ -1,11 +1,15 @@
-// The report tool's few system calls: reading the one input, converting code
-// page 932 text, and writing to standard output and standard error.
+// The report tool's few system calls: reading its inputs, the files and
+// folders of the history and the watch, converting code page 932 text, time,
+// interruption, and writing to standard output and standard error.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "rating/rating_image.h"
+#include "report/utc_time.h"
 
 // The line end of text files on this system: CR LF on Windows, LF elsewhere.
 extern const char* const LINE_END;
@@ -22,6 +26,10 @@ bool read_input(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SI
 // tables on Windows). Bytes with no character become U+FFFD.
 std::string utf8_from_cp932(const std::string& bytes);
 
+// UTF-8 text as code page 932 bytes; a character code page 932 lacks, or a
+// byte that is not UTF-8, becomes '?'.
+std::string cp932_from_utf8(const std::string& text);
+
 // Writes `bytes` to standard output; `encoding_is_cp932` says which encoding
 // they are in, so that a Windows console shows them as characters. False when
 // the write failed.
@@ -29,3 +37,85 @@ bool write_output(const std::string& bytes, bool encoding_is_cp932);
 
 // Writes one UTF-8 line (the line end added) to standard error.
 void write_error_line(const std::string& line);
+
+// ---- Files for the history and the watch ----
+
+// What tells one state of a file from another without opening it: its size,
+// its modification time at the file system's full precision and its
+// identity (device and inode; on Windows the file index, device 0).
+struct FileState {
+    std::uint64_t size;
+    std::int64_t modified_seconds;      // since 1970-01-01 UTC, rounded down
+    std::uint32_t modified_nanoseconds; // within that second
+    std::uint64_t device;
+    std::uint64_t file;
+};
+
+bool same_state(const FileState& a, const FileState& b);
+
+enum class PathKind { missing, file, folder };
+
+// Whether `path` names a folder, something else, or nothing (a missing part
+// of the path included), from its directory entry alone.
+PathKind path_kind(const std::string& path);
+
+// The state of the file `path` from its folder's entry, without opening the
+// file itself, so the game's unshared open can never meet this. False with
+// `missing` set when there is no such file, or with the system's reason.
+bool file_state(const std::string& path, FileState& state, bool& missing, std::string& error);
+
+// The names of the entries directly in `folder` that are not folders, in
+// the system's order. False with the system's reason.
+bool list_files(const std::string& folder, std::vector<std::string>& names, std::string& error);
+
+// Opens `path` for reading with every sharing flag (on Windows read, write
+// and delete shared, so a file the game holds is still read), reads until
+// 1396 bytes are in `buffer` or the file ends, and closes it at once.
+// `modified_seconds` is the open file's modification time, rounded down to
+// whole seconds. False with the system's reason.
+bool read_shared(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SIZE],
+                 std::size_t& count, std::int64_t& modified_seconds, std::string& error);
+
+// `path` and any missing folders above it made; true when it is a folder.
+bool make_folders(const std::string& path, std::string& error);
+
+enum class WriteResult { written, name_taken, failed };
+
+// Writes `count` bytes as the new file `name` in `folder` so that the folder
+// never holds a part of it: into the temporary file `temp_name` there,
+// flushed to disk, then renamed to `name`. An existing `name` is left as it
+// is (name_taken); on failure the temporary file is removed and `error`
+// holds the system's reason.
+WriteResult write_new_file(const std::string& folder, const std::string& name,
+                           const std::string& temp_name, const unsigned char* bytes,
+                           std::size_t count, std::string& error);
+
+// Removes the file `path`; false with the system's reason.
+bool remove_file(const std::string& path, std::string& error);
+
+// The last part of `path`: the file's name without its folder.
+std::string name_in_path(const std::string& path);
+
+// `folder` and `name` joined with this system's separator.
+std::string path_in(const std::string& folder, const std::string& name);
+
+// ---- Time ----
+
+// The present as seconds since 1970-01-01 UTC.
+std::int64_t current_time_seconds();
+
+// `seconds` since 1970-01-01 UTC as this computer's local date and time,
+// with the daylight saving rule of that date. False outside what the system
+// converts.
+bool local_time(std::int64_t seconds, CivilTime& time);
+
+// ---- Interruption ----
+
+// From now on an interruption (SIGINT or SIGTERM; on Windows Ctrl+C,
+// Ctrl+Break and closing the console) no longer ends the process: it ends
+// the current wait and every later one.
+void catch_interruptions();
+
+// Waits `microseconds`; false at once, or as soon as it comes, when an
+// interruption came.
+bool wait_unless_interrupted(std::uint64_t microseconds);

@@ -1,9 +1,14 @@
 #include "cli/system.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 const char* const LINE_END = "\n";
@@ -60,9 +65,15 @@ bool read_input(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SI
     return ok;
 }
 
-std::string utf8_from_cp932(const std::string& bytes)
+namespace {
+
+// `bytes` from one encoding to another; each byte that does not convert
+// becomes `replacement`.
+std::string converted(const std::string& bytes, const char* to, const char* from,
+                      const char* replacement)
 {
-    iconv_t converter = iconv_open("UTF-8", "CP932");
+    const bool from_utf8 = std::strcmp(from, "UTF-8") == 0;
+    iconv_t converter = iconv_open(to, from);
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         return bytes;
     }
@@ -78,13 +89,30 @@ std::string utf8_from_cp932(const std::string& bytes)
         text.append(chunk, sizeof chunk - out_left);
         if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
             // A byte with no character: mark it and go on after it.
-            text += "\xEF\xBF\xBD";
+            text += replacement;
             ++in;
             --in_left;
+            // One mark for a whole UTF-8 character: its continuation bytes go with it.
+            while (from_utf8 && in_left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
+                ++in;
+                --in_left;
+            }
         }
     }
     iconv_close(converter);
     return text;
+}
+
+} // namespace
+
+std::string utf8_from_cp932(const std::string& bytes)
+{
+    return converted(bytes, "UTF-8", "CP932", "\xEF\xBF\xBD");
+}
+
+std::string cp932_from_utf8(const std::string& text)
+{
+    return converted(text, "CP932", "UTF-8", "?");
 }
 
 bool write_output(const std::string& bytes, bool)
@@ -95,4 +123,306 @@ bool write_output(const std::string& bytes, bool)
 void write_error_line(const std::string& line)
 {
     write_all(2, line + LINE_END);
+}
+
+// ---- Files for the history and the watch ----
+
+namespace {
+
+FileState state_of(const struct stat& status)
+{
+#ifdef __APPLE__
+    const struct timespec modified = status.st_mtimespec;
+#else
+    const struct timespec modified = status.st_mtim;
+#endif
+    return {static_cast<std::uint64_t>(status.st_size), static_cast<std::int64_t>(modified.tv_sec),
+            static_cast<std::uint32_t>(modified.tv_nsec), static_cast<std::uint64_t>(status.st_dev),
+            static_cast<std::uint64_t>(status.st_ino)};
+}
+
+bool close_checked(int file, std::string& error)
+{
+    if (close(file) != 0 && errno != EINTR) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool same_state(const FileState& a, const FileState& b)
+{
+    return a.size == b.size && a.modified_seconds == b.modified_seconds &&
+           a.modified_nanoseconds == b.modified_nanoseconds && a.device == b.device &&
+           a.file == b.file;
+}
+
+PathKind path_kind(const std::string& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? PathKind::missing : PathKind::file;
+    }
+    return S_ISDIR(status.st_mode) ? PathKind::folder : PathKind::file;
+}
+
+bool file_state(const std::string& path, FileState& state, bool& missing, std::string& error)
+{
+    struct stat status {};
+    missing = false;
+    if (stat(path.c_str(), &status) != 0) {
+        missing = errno == ENOENT || errno == ENOTDIR;
+        error = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        error = "is a folder";
+        return false;
+    }
+    state = state_of(status);
+    return true;
+}
+
+bool list_files(const std::string& folder, std::vector<std::string>& names, std::string& error)
+{
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const int folder_file = dirfd(listing);
+    errno = 0;
+    while (const struct dirent* entry = readdir(listing)) {
+        bool is_folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat status {};
+            is_folder =
+                fstatat(folder_file, entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+        }
+        if (!is_folder) {
+            names.emplace_back(entry->d_name);
+        }
+        errno = 0;
+    }
+    const int failure = errno;
+    closedir(listing);
+    if (failure != 0) {
+        error = std::strerror(failure);
+        return false;
+    }
+    return true;
+}
+
+bool read_shared(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SIZE],
+                 std::size_t& count, std::int64_t& modified_seconds, std::string& error)
+{
+    // A POSIX open shares with everyone; O_NONBLOCK so a FIFO cannot hold the tool.
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat status {};
+    bool ok = fstat(file, &status) == 0;
+    if (!ok) {
+        error = std::strerror(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+        error = "is a folder";
+        ok = false;
+    }
+    count = 0;
+    while (ok && count < sizeof buffer) {
+        const ssize_t got = read(file, buffer + count, sizeof buffer - count);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = std::strerror(errno);
+            ok = false;
+        } else if (got == 0) {
+            break;
+        } else {
+            count += static_cast<std::size_t>(got);
+        }
+    }
+    close(file);
+    if (ok) {
+        modified_seconds = state_of(status).modified_seconds;
+    }
+    return ok;
+}
+
+bool make_folders(const std::string& path, std::string& error)
+{
+    // Each level from the top ("a", "a/b", "a/b/c"); a level that cannot be
+    // made may still be there, so only the end decides.
+    int failure = 0;
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string level = path.substr(0, end);
+        if (mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) {
+            failure = errno;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+    }
+    if (path_kind(path) != PathKind::folder) {
+        error = failure != 0 ? std::strerror(failure) : "is not a folder";
+        return false;
+    }
+    return true;
+}
+
+WriteResult write_new_file(const std::string& folder, const std::string& name,
+                           const std::string& temp_name, const unsigned char* bytes,
+                           std::size_t count, std::string& error)
+{
+    const std::string target = path_in(folder, name);
+    const std::string temporary = path_in(folder, temp_name);
+    struct stat status {};
+    if (lstat(target.c_str(), &status) == 0) {
+        return WriteResult::name_taken;
+    }
+    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file < 0) {
+        error = std::strerror(errno);
+        return WriteResult::failed;
+    }
+    bool ok = write_all(file, std::string(reinterpret_cast<const char*>(bytes), count));
+    if (!ok) {
+        error = errno == 0 ? "cannot write" : std::strerror(errno);
+    } else if (fsync(file) != 0) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    ok = close_checked(file, error) && ok;
+    if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        return WriteResult::failed;
+    }
+    // The rename itself on disk too.
+    const int folder_file = open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (folder_file >= 0) {
+        fsync(folder_file);
+        close(folder_file);
+    }
+    return WriteResult::written;
+}
+
+bool remove_file(const std::string& path, std::string& error)
+{
+    if (unlink(path.c_str()) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+std::string name_in_path(const std::string& path)
+{
+    const std::size_t separator = path.rfind('/');
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string path_in(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || folder.back() == '/') {
+        return folder + name;
+    }
+    return folder + "/" + name;
+}
+
+// ---- Time ----
+
+std::int64_t current_time_seconds()
+{
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec);
+}
+
+bool local_time(std::int64_t seconds, CivilTime& time)
+{
+    const auto moment = static_cast<time_t>(seconds);
+    struct tm local {};
+    if (static_cast<std::int64_t>(moment) != seconds || localtime_r(&moment, &local) == nullptr) {
+        return false;
+    }
+    time = {local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+            static_cast<unsigned>(local.tm_mday), static_cast<unsigned>(local.tm_hour),
+            static_cast<unsigned>(local.tm_min),
+            // A leap second shows as the last second of its minute.
+            static_cast<unsigned>(local.tm_sec > 59 ? 59 : local.tm_sec)};
+    return true;
+}
+
+// ---- Interruption ----
+
+namespace {
+
+// The signal handler's one act: a byte into this pipe, which every wait polls.
+int interruption_pipe[2] = {-1, -1};
+volatile sig_atomic_t interrupted = 0;
+
+void on_interruption(int)
+{
+    interrupted = 1;
+    const char byte = 1;
+    const int saved = errno;
+    if (write(interruption_pipe[1], &byte, 1) < 0) {
+        // The pipe is full: a byte is already waiting.
+    }
+    errno = saved;
+}
+
+} // namespace
+
+void catch_interruptions()
+{
+    if (pipe(interruption_pipe) != 0) {
+        interruption_pipe[0] = -1;
+        interruption_pipe[1] = -1;
+    }
+    for (const int end : interruption_pipe) {
+        if (end >= 0) {
+            fcntl(end, F_SETFL, O_NONBLOCK);
+            fcntl(end, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    struct sigaction action {};
+    action.sa_handler = on_interruption;
+    sigemptyset(&action.sa_mask);
+    for (const int signal_number : {SIGINT, SIGTERM}) {
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+bool wait_unless_interrupted(std::uint64_t microseconds)
+{
+    struct timespec start {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        if (interrupted != 0) {
+            return false;
+        }
+        struct timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const std::int64_t passed =
+            (now.tv_sec - start.tv_sec) * 1000000 + (now.tv_nsec - start.tv_nsec) / 1000;
+        if (passed >= static_cast<std::int64_t>(microseconds)) {
+            return true;
+        }
+        const std::int64_t left = static_cast<std::int64_t>(microseconds) - passed;
+        struct pollfd wake {
+            interruption_pipe[0], POLLIN, 0
+        };
+        // Rounded up, so the wait is never cut short by a millisecond.
+        poll(&wake, interruption_pipe[0] >= 0 ? 1 : 0, static_cast<int>((left + 999) / 1000));
+    }
 }

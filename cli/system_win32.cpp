@@ -1,6 +1,7 @@
 #include "cli/system.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 const char* const LINE_END = "\r\n";
 
@@ -165,4 +166,367 @@ bool write_output(const std::string& bytes, bool encoding_is_cp932)
 void write_error_line(const std::string& line)
 {
     write_to(STD_ERROR_HANDLE, line + LINE_END, CP_UTF8);
+}
+
+std::string cp932_from_utf8(const std::string& text)
+{
+    const std::wstring wide = wide_from(text, CP_UTF8);
+    if (wide.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(wide.size());
+    const int length = WideCharToMultiByte(932, 0, wide.data(), size, nullptr, 0, "?", nullptr);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(932, 0, wide.data(), size, bytes.data(), length, "?", nullptr);
+    return bytes;
+}
+
+// ---- Files for the history and the watch ----
+
+// The folder's entry of one file, from the native interface: the only way to
+// a file's index without opening the file.
+extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PIO_APC_ROUTINE routine,
+                                               PVOID context, PIO_STATUS_BLOCK status,
+                                               PVOID information, ULONG length,
+                                               FILE_INFORMATION_CLASS information_class,
+                                               BOOLEAN single_entry, PUNICODE_STRING name,
+                                               BOOLEAN restart);
+extern "C" ULONG NTAPI RtlNtStatusToDosError(NTSTATUS status);
+
+namespace {
+
+constexpr std::int64_t TICKS_PER_SECOND = 10000000;           // FILETIME counts 100 ns
+constexpr std::int64_t UNIX_EPOCH_TICKS = 116444736000000000; // 1601 to 1970
+
+std::int64_t ticks_of(FILETIME time)
+{
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                     time.dwLowDateTime);
+}
+
+// Ticks since 1601 as whole seconds since 1970 (rounded down) and the rest.
+void unix_time_of(std::int64_t ticks, std::int64_t& seconds, std::uint32_t& nanoseconds)
+{
+    const std::int64_t since_1970 = ticks - UNIX_EPOCH_TICKS;
+    seconds = since_1970 / TICKS_PER_SECOND;
+    std::int64_t rest = since_1970 % TICKS_PER_SECOND;
+    if (rest < 0) {
+        rest += TICKS_PER_SECOND;
+        --seconds;
+    }
+    nanoseconds = static_cast<std::uint32_t>(rest * 100);
+}
+
+bool is_separator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+bool is_missing_error(DWORD code)
+{
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
+           code == ERROR_INVALID_NAME || code == ERROR_BAD_NETPATH || code == ERROR_INVALID_DRIVE ||
+           code == ERROR_BAD_PATHNAME;
+}
+
+} // namespace
+
+bool same_state(const FileState& a, const FileState& b)
+{
+    return a.size == b.size && a.modified_seconds == b.modified_seconds &&
+           a.modified_nanoseconds == b.modified_nanoseconds && a.device == b.device &&
+           a.file == b.file;
+}
+
+PathKind path_kind(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(wide_from(path, CP_UTF8).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return is_missing_error(GetLastError()) ? PathKind::missing : PathKind::file;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::folder : PathKind::file;
+}
+
+bool file_state(const std::string& path, FileState& state, bool& missing, std::string& error)
+{
+    missing = false;
+    std::wstring wide = wide_from(path, CP_UTF8);
+    std::size_t name_start = wide.size();
+    while (name_start > 0 && !is_separator(wide[name_start - 1]) && wide[name_start - 1] != L':') {
+        --name_start;
+    }
+    std::wstring name = wide.substr(name_start);
+    std::wstring folder = wide.substr(0, name_start);
+    if (folder.empty() || folder.back() == L':') {
+        folder += L".";
+    }
+    if (name.empty()) {
+        error = "is a folder";
+        return false;
+    }
+    // The folder is opened only to list it, sharing everything; the file is not touched.
+    HANDLE listing = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (listing == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        missing = is_missing_error(code);
+        error = system_reason(code);
+        return false;
+    }
+    // One entry with room for the longest name.
+    alignas(8) unsigned char entry[sizeof(FILE_ID_BOTH_DIR_INFORMATION) + 2 * MAX_PATH * 2];
+    IO_STATUS_BLOCK status_block{};
+    UNICODE_STRING mask{static_cast<USHORT>(name.size() * sizeof(wchar_t)),
+                        static_cast<USHORT>(name.size() * sizeof(wchar_t)), name.data()};
+    const NTSTATUS status =
+        NtQueryDirectoryFile(listing, nullptr, nullptr, nullptr, &status_block, entry, sizeof entry,
+                             FileIdBothDirectoryInformation, TRUE, &mask, TRUE);
+    CloseHandle(listing);
+    if (status < 0) {
+        const ULONG code = RtlNtStatusToDosError(status);
+        missing = status == static_cast<NTSTATUS>(0xC000000F) || is_missing_error(code);
+        error = system_reason(code);
+        return false;
+    }
+    const auto* information = reinterpret_cast<const FILE_ID_BOTH_DIR_INFORMATION*>(entry);
+    if ((information->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        error = "is a folder";
+        return false;
+    }
+    state.size = static_cast<std::uint64_t>(information->EndOfFile.QuadPart);
+    unix_time_of(information->LastWriteTime.QuadPart, state.modified_seconds,
+                 state.modified_nanoseconds);
+    state.device = 0;
+    state.file = static_cast<std::uint64_t>(information->FileId.QuadPart);
+    return true;
+}
+
+bool list_files(const std::string& folder, std::vector<std::string>& names, std::string& error)
+{
+    std::wstring pattern = wide_from(folder, CP_UTF8);
+    if (!pattern.empty() && !is_separator(pattern.back()) && pattern.back() != L':') {
+        pattern += L'\\';
+    }
+    pattern += L'*';
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND) {
+            return true; // nothing in it
+        }
+        error = system_reason(code);
+        return false;
+    }
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            names.push_back(utf8_from_wide(found.cFileName));
+        }
+    } while (FindNextFileW(search, &found));
+    const DWORD code = GetLastError();
+    FindClose(search);
+    if (code != ERROR_NO_MORE_FILES) {
+        error = system_reason(code);
+        return false;
+    }
+    return true;
+}
+
+bool read_shared(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SIZE],
+                 std::size_t& count, std::int64_t& modified_seconds, std::string& error)
+{
+    const std::wstring wide = wide_from(path, CP_UTF8);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        error = "is a folder";
+        return false;
+    }
+    // Every sharing flag: the game may hold the file, and may replace it meanwhile.
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = system_reason(GetLastError());
+        return false;
+    }
+    FILETIME written{};
+    bool ok = GetFileTime(file, nullptr, nullptr, &written) != FALSE;
+    if (!ok) {
+        error = system_reason(GetLastError());
+    }
+    count = 0;
+    while (ok && count < sizeof buffer) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer + count, static_cast<DWORD>(sizeof buffer - count), &got,
+                      nullptr)) {
+            error = system_reason(GetLastError());
+            ok = false;
+        } else if (got == 0) {
+            break;
+        } else {
+            count += got;
+        }
+    }
+    CloseHandle(file);
+    if (ok) {
+        std::uint32_t nanoseconds = 0;
+        unix_time_of(ticks_of(written), modified_seconds, nanoseconds);
+    }
+    return ok;
+}
+
+bool make_folders(const std::string& path, std::string& error)
+{
+    const std::wstring wide = wide_from(path, CP_UTF8);
+    // Each level from the top; one that cannot be made (a drive, a share)
+    // may still be there, so only the end decides.
+    DWORD failure = 0;
+    for (std::size_t end = 1; end <= wide.size(); ++end) {
+        if (end < wide.size() && !is_separator(wide[end])) {
+            continue;
+        }
+        const std::wstring level = wide.substr(0, end);
+        if (!CreateDirectoryW(level.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+            failure = GetLastError();
+        }
+    }
+    if (path_kind(path) != PathKind::folder) {
+        error = failure != 0 ? system_reason(failure) : "is not a folder";
+        return false;
+    }
+    return true;
+}
+
+WriteResult write_new_file(const std::string& folder, const std::string& name,
+                           const std::string& temp_name, const unsigned char* bytes,
+                           std::size_t count, std::string& error)
+{
+    const std::wstring target = wide_from(path_in(folder, name), CP_UTF8);
+    const std::wstring temporary = wide_from(path_in(folder, temp_name), CP_UTF8);
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return WriteResult::name_taken;
+    }
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = system_reason(GetLastError());
+        return WriteResult::failed;
+    }
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes, static_cast<DWORD>(count), &written, nullptr) != FALSE &&
+              written == count && FlushFileBuffers(file) != FALSE;
+    DWORD code = ok ? 0 : GetLastError();
+    ok = CloseHandle(file) != FALSE && ok;
+    // Without replacing: a name already taken stays as it is.
+    if (ok && !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        code = GetLastError();
+        ok = false;
+    }
+    if (!ok) {
+        DeleteFileW(temporary.c_str());
+        if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+            return WriteResult::name_taken;
+        }
+        error = code != 0 ? system_reason(code) : "cannot write";
+        return WriteResult::failed;
+    }
+    return WriteResult::written;
+}
+
+bool remove_file(const std::string& path, std::string& error)
+{
+    if (!DeleteFileW(wide_from(path, CP_UTF8).c_str())) {
+        error = system_reason(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+std::string name_in_path(const std::string& path)
+{
+    const std::size_t separator = path.find_last_of("\\/:");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string path_in(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || folder.back() == '\\' || folder.back() == '/' || folder.back() == ':') {
+        return folder + name;
+    }
+    return folder + "\\" + name;
+}
+
+// ---- Time ----
+
+std::int64_t current_time_seconds()
+{
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    std::int64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;
+    unix_time_of(ticks_of(now), seconds, nanoseconds);
+    return seconds;
+}
+
+bool local_time(std::int64_t seconds, CivilTime& time)
+{
+    if (seconds < -11644473600 || seconds > 910692730085) {
+        return false; // before 1601 or past what FILETIME holds
+    }
+    const auto ticks = static_cast<std::uint64_t>(seconds * TICKS_PER_SECOND + UNIX_EPOCH_TICKS);
+    const FILETIME file_time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME utc{};
+    SYSTEMTIME local{};
+    // The rule of that date, not today's offset.
+    if (!FileTimeToSystemTime(&file_time, &utc) ||
+        !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+        return false;
+    }
+    time = {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
+    return true;
+}
+
+// ---- Interruption ----
+
+namespace {
+
+HANDLE interruption = nullptr; // a manual-reset event, set by the first interruption
+
+BOOL WINAPI on_console_event(DWORD event)
+{
+    SetEvent(interruption);
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        return TRUE;
+    }
+    // The console is closing (or the user logging off): the system ends the
+    // process when this returns, so wait here while the main thread writes
+    // the summary and exits.
+    Sleep(INFINITE);
+    return TRUE;
+}
+
+} // namespace
+
+void catch_interruptions()
+{
+    interruption = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+}
+
+bool wait_unless_interrupted(std::uint64_t microseconds)
+{
+    std::uint64_t milliseconds = (microseconds + 999) / 1000;
+    if (interruption == nullptr) {
+        Sleep(static_cast<DWORD>(milliseconds));
+        return true;
+    }
+    do {
+        const DWORD part = milliseconds > 3600000 ? 3600000 : static_cast<DWORD>(milliseconds);
+        if (WaitForSingleObject(interruption, part) != WAIT_TIMEOUT) {
+            return false;
+        }
+        milliseconds -= part;
+    } while (milliseconds > 0);
+    return WaitForSingleObject(interruption, 0) == WAIT_TIMEOUT;
 }

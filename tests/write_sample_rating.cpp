@@ -1,5 +1,5 @@
 // Writes a sealed sample "Rating.sav" with plausible figures, for trying the
-// program and for the README's screenshot and samples:
+// program and the report tool, and for the README's screenshot and samples:
 //   write_sample_rating <path> [--later]
 // --later writes the same player after one more session, for comparisons.
 #include <cstdio>
@@ -7,11 +7,30 @@
 
 #include "fixtures.h"
 
+namespace {
+
+const char USAGE[] = "usage: write_sample_rating PATH [--later]\n";
+
+const char HELP[] =
+    "Writes a sample rating file to PATH (replacing it): one player's record with figures in\n"
+    "eleven character slots, sealed with a valid size word, byte sum and check value, as the\n"
+    "game writes it. Try the window and quillmere-report on it.\n"
+    "\n"
+    "  --later    the same player after one more session, to compare with --since\n"
+    "  -h, --help show this help\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(USAGE, stdout);
+        std::fputs(HELP, stdout);
+        return 0;
+    }
     const bool later = argc == 3 && std::strcmp(argv[2], "--later") == 0;
     if (argc != 2 && !later) {
-        std::fprintf(stderr, "usage: write_sample_rating <path> [--later]\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     RatingImage image = default_rating_image();

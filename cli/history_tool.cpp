@@ -1,0 +1,181 @@
+#include "cli/history_tool.h"
+
+#include <vector>
+
+#include "cli/history_views.h"
+#include "cli/kept_files.h"
+#include "cli/system.h"
+#include "cli/tool_output.h"
+#include "cli/views.h"
+#include "report/history_csv.h"
+
+namespace {
+
+struct CopyFile {
+    std::string path;
+    std::string name; // without its folder
+};
+
+// Output is gathered up to this much and then written, so that a long
+// history needs neither one write per row nor all of it in memory.
+constexpr std::size_t OUTPUT_BATCH = 1 << 16;
+
+// Every file named and every .sav file directly in each folder named, in
+// the order of the arguments (a folder's in the order of their names). False
+// after the error line when a PATH does not exist or a folder cannot be read.
+bool collect(const std::vector<std::string>& paths, std::vector<CopyFile>& files)
+{
+    for (const std::string& path : paths) {
+        switch (path_kind(path)) {
+        case PathKind::missing:
+            report_error(path + ": no such file or folder");
+            return false;
+        case PathKind::file:
+            files.push_back({path, name_in_path(path)});
+            break;
+        case PathKind::folder: {
+            std::vector<std::string> names;
+            std::string error;
+            if (!rating_files_in(path, names, error)) {
+                report_error(path + ": " + error);
+                return false;
+            }
+            for (std::string& name : names) {
+                files.push_back({path_in(path, name), std::move(name)});
+            }
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+void skip(std::vector<SkippedCopy>& skipped, const CopyFile& file, SkippedCopy copy,
+          const std::string& line)
+{
+    report_error(file.path + ": skipped: " + line);
+    skipped.push_back(std::move(copy));
+}
+
+// Offers each copy to the history as it is read; the image is not kept.
+void read_copies(const std::vector<CopyFile>& files, History& history,
+                 std::vector<SkippedCopy>& skipped)
+{
+    for (const CopyFile& file : files) {
+        unsigned char bytes[RATING_IMAGE_SIZE];
+        std::size_t count = 0;
+        std::int64_t time = 0;
+        std::string error;
+        if (!read_shared(file.path, bytes, count, time, error)) {
+            skip(skipped, file, unreadable_copy(file.name, error), error);
+            continue;
+        }
+        const SnapshotSource source{reinterpret_cast<const unsigned char*>(file.name.data()),
+                                    file.name.size(), time, bytes, count};
+        const SnapshotOffered offered = offer_snapshot(history, source);
+        switch (offered.outcome) {
+        case SnapshotOutcome::taken:
+            break;
+        case SnapshotOutcome::invalid:
+            skip(skipped, file, invalid_copy(file.name, offered.check), check_line(offered.check));
+            break;
+        case SnapshotOutcome::time_out_of_range:
+        case SnapshotOutcome::no_room: {
+            SkippedCopy copy = time_out_of_range_copy(file.name);
+            const std::string line = copy.message;
+            skip(skipped, file, std::move(copy), line);
+            break;
+        }
+        }
+    }
+}
+
+// Writes `out` once it holds a batch (or whatever it holds, when `last`).
+bool flush(std::string& out, bool cp932, bool last)
+{
+    if (out.size() < OUTPUT_BATCH && !last) {
+        return true;
+    }
+    const bool written = print(out, cp932, VALID) == VALID;
+    out.clear();
+    return written;
+}
+
+bool print_csv(const History& history)
+{
+    HistoryCsvCursor cursor{0, 0};
+    std::string out(OUTPUT_BATCH, '\0');
+    for (;;) {
+        const std::size_t written = write_history_csv(history, cursor, out.data(), out.size());
+        if (written == 0) {
+            return true;
+        }
+        if (print(out.substr(0, written), false, VALID) != VALID) {
+            return false;
+        }
+    }
+}
+
+bool print_json(const History& history, const std::vector<SkippedCopy>& skipped)
+{
+    std::string out = history_json_start();
+    for (std::size_t i = 0; i < history.count; ++i) {
+        out += history_json_snapshot(history, i);
+        if (!flush(out, false, false)) {
+            return false;
+        }
+    }
+    out += history_json_between(history.count > 0);
+    for (std::size_t i = 0; i < skipped.size(); ++i) {
+        out += history_json_skipped(skipped[i], i == 0);
+    }
+    out += history_json_end(!skipped.empty());
+    return flush(out, false, true);
+}
+
+bool print_text(const History& history, bool cp932)
+{
+    const char* line_end = cp932 ? "\r\n" : LINE_END;
+    std::string out = history.count > 0 ? history_text_header(line_end) : "";
+    for (std::size_t i = 0; i < history.count; ++i) {
+        out += history_text_row(history, i, line_end, cp932);
+        if (!flush(out, cp932, false)) {
+            return false;
+        }
+    }
+    return flush(out, cp932, true);
+}
+
+} // namespace
+
+int run_history(const Options& options)
+{
+    std::vector<CopyFile> files;
+    if (!collect(options.files, files)) {
+        return FAILED;
+    }
+    // One entry per copy and room for all their names: always enough.
+    std::size_t name_bytes = 1;
+    for (const CopyFile& file : files) {
+        name_bytes += file.name.size();
+    }
+    std::vector<HistoryEntry> entries(files.empty() ? 1 : files.size());
+    std::vector<unsigned char> names(name_bytes);
+    History history = make_history(entries.data(), entries.size(), names.data(), names.size());
+    std::vector<SkippedCopy> skipped;
+    read_copies(files, history, skipped);
+    order_history(history);
+
+    bool printed = false;
+    if (options.csv) {
+        printed = print_csv(history);
+    } else if (options.json) {
+        printed = print_json(history, skipped);
+    } else {
+        printed = print_text(history, options.cp932);
+    }
+    if (!printed) {
+        return FAILED;
+    }
+    return skipped.empty() ? VALID : INVALID;
+}

@@ -1,0 +1,41 @@
+// What --history prints of an ordered history, row by row so that a long
+// history is written as it goes: text (a header, then one row per snapshot
+// with its local time), JSON (one document, a snapshot a line) and the
+// core's CSV.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "rating/rating_check.h"
+#include "report/history.h"
+
+// A copy the history passed over, with why: a check's reason, or
+// "unreadable" or "time_out_of_range", and their words.
+struct SkippedCopy {
+    std::string name; // without its folder
+    std::string reason;
+    std::string message;
+};
+
+SkippedCopy unreadable_copy(const std::string& name, const std::string& system_reason);
+SkippedCopy invalid_copy(const std::string& name, const RatingCheck& check);
+SkippedCopy time_out_of_range_copy(const std::string& name);
+
+// The text's header row and the row of entries[index]: local date and time,
+// battles, wins, losses, draws, disconnections, win rate, average rating,
+// then the change since the row before (battles, wins, average rating, each
+// character played with its rating change) or "restart". Names in UTF-8, or
+// code page 932 bytes when `cp932`.
+std::string history_text_header(const char* line_end);
+std::string history_text_row(const History& history, std::size_t index, const char* line_end,
+                             bool cp932);
+
+// {"snapshots": [...], "skipped": [...]}: the document's start, the
+// snapshot entries[index] on a line of its own, the part between the lists,
+// one skipped copy, and the end.
+std::string history_json_start();
+std::string history_json_snapshot(const History& history, std::size_t index);
+std::string history_json_between(bool any_snapshot);
+std::string history_json_skipped(const SkippedCopy& skipped, bool first);
+std::string history_json_end(bool any_skipped);

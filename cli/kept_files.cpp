@@ -1,0 +1,113 @@
+#include "cli/kept_files.h"
+
+#include <algorithm>
+
+#include "cli/system.h"
+#include "report/history.h"
+#include "report/kept_name.h"
+
+namespace {
+
+bool ends_with_sav(const std::string& name)
+{
+    if (name.size() < 4 || name[name.size() - 4] != '.') {
+        return false;
+    }
+    std::string end = name.substr(name.size() - 3);
+    for (char& c : end) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return end == "sav";
+}
+
+// ".Rating-...tmp": what a watch writes before it renames.
+bool is_temporary(const std::string& name)
+{
+    return name.size() > 12 && name.compare(0, 8, ".Rating-") == 0 &&
+           name.compare(name.size() - 4, 4, ".tmp") == 0;
+}
+
+bool by_bytes(const std::string& a, const std::string& b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+}
+
+} // namespace
+
+bool rating_files_in(const std::string& folder, std::vector<std::string>& names, std::string& error)
+{
+    std::vector<std::string> all;
+    if (!list_files(folder, all, error)) {
+        return false;
+    }
+    for (std::string& name : all) {
+        if (ends_with_sav(name)) {
+            names.push_back(std::move(name));
+        }
+    }
+    std::sort(names.begin(), names.end(), by_bytes);
+    return true;
+}
+
+bool prepare_kept_folder(KeptFolder& kept, std::string& error)
+{
+    if (kept.ready) {
+        return true;
+    }
+    std::vector<std::string> all;
+    if (!make_folders(kept.folder, error) || !list_files(kept.folder, all, error)) {
+        return false;
+    }
+    for (const std::string& name : all) {
+        std::string ignored;
+        if (is_temporary(name)) {
+            remove_file(path_in(kept.folder, name), ignored);
+        } else if (ends_with_sav(name)) {
+            unsigned char bytes[RATING_IMAGE_SIZE];
+            std::size_t count = 0;
+            std::int64_t modified = 0;
+            if (read_shared(path_in(kept.folder, name), bytes, count, modified, ignored) &&
+                count == RATING_IMAGE_SIZE) {
+                kept.keys.insert(snapshot_key(bytes));
+            }
+        }
+    }
+    kept.ready = true;
+    return true;
+}
+
+KeepOutcome keep_snapshot(KeptFolder& kept, const unsigned char* bytes,
+                          std::int64_t modified_seconds, std::string& name, std::string& error)
+{
+    if (!prepare_kept_folder(kept, error)) {
+        return KeepOutcome::failed;
+    }
+    const std::uint64_t key = snapshot_key(bytes);
+    if (kept.keys.count(key) != 0) {
+        return KeepOutcome::already_there;
+    }
+    // The name of its time, then -2, -3 ... while a name holds other bytes.
+    for (std::uint32_t number = 1; number < 10000; ++number) {
+        char text[KEPT_NAME_MAX_LENGTH];
+        const std::size_t length = write_kept_name(modified_seconds, number, text, sizeof text);
+        if (length == 0) {
+            error = "the file's time is outside the years 1970 to 9999";
+            return KeepOutcome::failed;
+        }
+        name.assign(text, length);
+        const std::string temporary = "." + name.substr(0, name.size() - 4) + ".tmp";
+        switch (write_new_file(kept.folder, name, temporary, bytes, RATING_IMAGE_SIZE, error)) {
+        case WriteResult::written:
+            kept.keys.insert(key);
+            return KeepOutcome::kept;
+        case WriteResult::failed:
+            return KeepOutcome::failed;
+        case WriteResult::name_taken:
+            break;
+        }
+    }
+    error = "no free name for its time";
+    return KeepOutcome::failed;
+}

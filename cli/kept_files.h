@@ -1,0 +1,36 @@
+// The folders of copies: the .sav files a history reads from a folder, and
+// the folder --keep fills while a watch runs, each new snapshot once, under
+// its kept name, never half written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+// The names of the files directly in `folder` whose names end in ".sav" (any
+// case), sorted by their bytes so that every listing gives the same list.
+// False with the system's reason.
+bool rating_files_in(const std::string& folder, std::vector<std::string>& names,
+                     std::string& error);
+
+struct KeptFolder {
+    std::string folder;
+    bool ready = false;                     // made, cleaned and read
+    std::unordered_set<std::uint64_t> keys; // snapshot_key of each .sav file's bytes there
+};
+
+// Makes the folder (and those above it) when missing, removes the
+// temporary files a killed watch left there (".Rating-*.tmp") and learns the
+// bytes of the .sav files it holds, so none is saved twice. False with the
+// reason; keep_snapshot tries again.
+bool prepare_kept_folder(KeptFolder& kept, std::string& error);
+
+enum class KeepOutcome { kept, already_there, failed };
+
+// Saves the 1396 bytes of a valid image as Rating-YYYYMMDDTHHMMSSZ.sav of
+// `modified_seconds` (with -2, -3 ... when that name holds other bytes),
+// unless the same bytes are already in the folder. `name` is the kept
+// file's name when kept; `error` the reason when it failed.
+KeepOutcome keep_snapshot(KeptFolder& kept, const unsigned char* bytes,
+                          std::int64_t modified_seconds, std::string& name, std::string& error);

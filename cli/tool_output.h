@@ -1,0 +1,20 @@
+// What every part of the report tool writes through: its exit codes, its
+// one-line errors and its output.
+#pragma once
+
+#include <string>
+
+inline constexpr char PROGRAM[] = "quillmere-report";
+
+// The exit codes, in rising order of trouble: a run ends with the highest.
+inline constexpr int VALID = 0;   // everything read was valid (or the changes printed)
+inline constexpr int INVALID = 1; // a file was read but is invalid, or skipped
+inline constexpr int FAILED = 2;  // a file could not be read, the output failed, or bad usage
+
+// One line on standard error, "quillmere-report: " first, whatever a file
+// name holds: control characters show as '?'.
+void report_error(std::string what);
+
+// Writes `text` to standard output (code page 932 bytes when `cp932`) at
+// once; `code` when that worked, else FAILED with an error line.
+int print(const std::string& text, bool cp932, int code);

@@ -1,0 +1,36 @@
+// The lines a watch prints, as text or as JSON Lines (one object a line):
+// the start, each new snapshot, and the summary at the end. Each ends with
+// its line end; times are the file's modification time (the summary's the
+// present).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "rating/rating_check.h"
+#include "rating/rating_image.h"
+#include "report/history.h"
+#include "report/record_counts.h"
+
+struct WatchFormat {
+    bool json;
+    bool cp932; // text with names as code page 932 bytes, CR LF
+};
+
+// The starting figures: {"time", "start", "kept"} with "start" the figures
+// as --json gives them.
+std::string watch_start_line(const WatchFormat& format, std::int64_t time, const RatingImage& image,
+                             const std::string* kept);
+
+// A new snapshot: what changed (for one match its result, the character and
+// its rating before and after; a restart as such) and the session so far:
+// {"time", "changes", "restart", "session", "kept"}, "changes" and
+// "session" as --since --json gives them.
+std::string watch_change_line(const WatchFormat& format, std::int64_t time,
+                              const RecordFigures& before, const RecordFigures& after,
+                              const SnapshotStep& step, const RecordFigures& session,
+                              const std::string* kept);
+
+// The session at the end: {"time", "summary"}.
+std::string watch_summary_line(const WatchFormat& format, std::int64_t time,
+                               const RecordFigures& session);
