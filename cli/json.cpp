@@ -2,72 +2,31 @@
 
 #include <cstddef>
 
-namespace {
-
-// The length of the valid UTF-8 character at `at`, or 0 when its first byte
-// begins none (RFC 3629: no overlong forms, no surrogates, none past U+10FFFF).
-std::size_t utf8_length(const std::string& text, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) {
-        return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u;
-    };
-    const unsigned first = byte(0);
-    if (first < 0x80) {
-        return 1;
-    }
-    std::size_t length = 0;
-    unsigned low = 0x80;
-    unsigned high = 0xBF;
-    if (first >= 0xC2 && first <= 0xDF) {
-        length = 2;
-    } else if (first >= 0xE0 && first <= 0xEF) {
-        length = 3;
-        low = first == 0xE0 ? 0xA0 : 0x80;
-        high = first == 0xED ? 0x9F : 0xBF;
-    } else if (first >= 0xF0 && first <= 0xF4) {
-        length = 4;
-        low = first == 0xF0 ? 0x90 : 0x80;
-        high = first == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (byte(1) < low || byte(1) > high) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
-
-} // namespace
+#include "report/utf8_text.h"
 
 std::string json_string(const std::string& text)
 {
     static const char HEX[] = "0123456789abcdef";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::string out = "\"";
     for (std::size_t at = 0; at < text.size();) {
-        const char c = text[at];
-        const auto byte = static_cast<unsigned char>(c);
-        const std::size_t length = utf8_length(text, at);
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";
-            ++at;
-            continue;
-        }
-        if (c == '"' || c == '\\') {
+        const Utf8Char character = next_utf8(bytes + at, text.size() - at);
+        const unsigned char first = bytes[at];
+        if (!character.valid) {
+            unsigned char replacement[4];
+            out.append(reinterpret_cast<const char*>(replacement),
+                       encode_utf8(REPLACEMENT_CHARACTER, replacement));
+        } else if (first == '"' || first == '\\') {
             out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
+            out += static_cast<char>(first);
+        } else if (first < 0x20) {
             out += "\\u00";
-            out += HEX[byte >> 4];
-            out += HEX[byte & 15];
+            out += HEX[first >> 4];
+            out += HEX[first & 15];
         } else {
-            out.append(text, at, length);
+            out.append(text, at, character.length);
         }
-        at += length;
+        at += character.length;
     }
     return out + "\"";
 }
@@ -104,4 +63,18 @@ std::string unreadable_json(const std::string& file, const std::string& reason)
 {
     return "{\n  \"file\": " + json_string(file) + ",\n  \"error\": " + json_string(reason) +
            "\n}\n";
+}
+
+std::string with_last_member(const std::string& object, const char* name, const std::string& value)
+{
+    const std::size_t brace = object.rfind('}');
+    if (brace == std::string::npos) {
+        return object;
+    }
+    std::size_t end = brace;
+    while (end > 0 && (object[end - 1] == '\n' || object[end - 1] == ' ')) {
+        --end;
+    }
+    return object.substr(0, end) + ",\n  " + json_string(name) + ": " + value + "\n" +
+           object.substr(brace);
 }

@@ -4,8 +4,9 @@
 
 #include <string>
 
-// A JSON string of UTF-8 text; each byte that is not part of valid UTF-8
-// becomes U+FFFD, control characters are escaped.
+// A JSON string of UTF-8 text, control characters escaped; bytes that are
+// not valid UTF-8 become U+FFFD as the core reads them (next_utf8), so a
+// file name reads the same here as in the CSV.
 std::string json_string(const std::string& text);
 
 // A JSON document made one line: every line break between its members
@@ -16,6 +17,9 @@ std::string one_line(const std::string& json);
 // `object` (a JSON object) with the member `"name": value` put first.
 std::string with_first_member(const std::string& object, const char* name,
                               const std::string& value);
+
+// `object` with the member `"name": value` put last.
+std::string with_last_member(const std::string& object, const char* name, const std::string& value);
 
 // {"file": ..., "error": ...}: a file that could not be read, with the
 // system's reason, written as the tool's other JSON documents are.

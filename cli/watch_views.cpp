@@ -1,0 +1,208 @@
+#include "cli/watch_views.h"
+
+#include <cstdio>
+
+#include "cli/json.h"
+#include "cli/record_views.h"
+#include "cli/system.h"
+#include "report/figure_text.h"
+#include "report/record_words.h"
+#include "report/roster.h"
+#include "report/utc_time.h"
+
+namespace {
+
+// The tool speaks English.
+std::string word(RecordWord name)
+{
+    return record_word(name, Language::english);
+}
+
+// The watch's own labels.
+constexpr char START_LABEL[] = "Start";
+constexpr char SESSION_LABEL[] = "Session";
+constexpr char SUMMARY_LABEL[] = "Summary";
+constexpr char WIN_RATE_LABEL[] = "Win rate";
+constexpr char ARROW[] = " \xE2\x86\x92 "; // " → "
+
+// A match's result, by the overall count that rose.
+struct Result {
+    CountField field;
+    const char* label;
+};
+
+constexpr Result RESULTS[] = {
+    {CountField::wins, "Win"},
+    {CountField::losses, "Loss"},
+    {CountField::draws, "Draw"},
+};
+
+std::string digits(const WideInteger& value)
+{
+    char text[NUMBER_TEXT_SIZE];
+    write_full_digits(value, text);
+    return text;
+}
+
+std::string signed_digits(const WideInteger& value)
+{
+    char text[NUMBER_TEXT_SIZE];
+    write_signed_change(value, text);
+    return text;
+}
+
+bool is_one(const WideInteger& value)
+{
+    return !value.negative && value.high == 0 && value.low == 1;
+}
+
+// "2024-05-01 21:15:07" on this computer's clock.
+std::string local_second(std::int64_t seconds)
+{
+    CivilTime time{};
+    if (!local_time(seconds, time)) {
+        time = civil_time(seconds);
+    }
+    char text[CIVIL_MINUTE_TEXT_MAX_LENGTH + 3];
+    std::size_t length = write_civil_minute(time, text, sizeof text);
+    length += static_cast<std::size_t>(
+        std::snprintf(text + length, sizeof text - length, ":%02u", time.second % 60));
+    return {text, length};
+}
+
+std::string utc_text(std::int64_t seconds)
+{
+    char text[UTC_TIME_TEXT_LENGTH];
+    return {text, write_utc_time(seconds, text, sizeof text)};
+}
+
+// "Battles 214, Wins 124, ...": the overall fields by name, as figures or
+// (`signed_values`) as changes, from `first` to `last` in the one order,
+// the disconnections only when `with_disconnects`.
+std::string overall_text(const RecordCounts& counts, bool signed_values, bool with_disconnects,
+                         CountField first = CountField::battles,
+                         CountField last = CountField::rating)
+{
+    std::string out;
+    for (auto i = static_cast<std::size_t>(first); i <= static_cast<std::size_t>(last); ++i) {
+        const auto field = static_cast<CountField>(i);
+        if (field == CountField::disconnects && !with_disconnects) {
+            continue;
+        }
+        const WideInteger value = count_field(counts, field);
+        out += (out.empty() ? "" : word(RecordWord::separator)) +
+               word(count_field_word(field, CountsOf::whole_record)) + " " +
+               (signed_values ? signed_digits(value) : digits(value));
+    }
+    return out;
+}
+
+// The figures with the win rate before the average, as the report shows them.
+std::string figures_text(const RecordFigures& figures)
+{
+    const RecordCounts& overall = figures.overall;
+    char rate[NUMBER_TEXT_SIZE];
+    write_rate(Rate::win_rate, overall.wins, overall.battles, rate);
+    return overall_text(overall, false, true, CountField::battles, CountField::disconnects) +
+           word(RecordWord::separator) + WIN_RATE_LABEL + " " + rate + "%" +
+           word(RecordWord::separator) + overall_text(overall, false, true, CountField::rating);
+}
+
+// Each character played, with its rating before and after.
+std::string played_text(const RecordFigures& before, const RecordFigures& after,
+                        const SnapshotStep& step)
+{
+    std::string out;
+    for (std::size_t i = 0; i < step.played_count; ++i) {
+        const std::size_t shown = step.played[i].shown;
+        out += (i == 0 ? "" : word(RecordWord::separator)) + ROSTER[step.played[i].slot].utf8_name +
+               " " + digits(before.slots[shown].rating) + ARROW + digits(after.slots[shown].rating);
+    }
+    return out;
+}
+
+// What changed: one match as its result, its character and its rating
+// before and after; anything else as the overall changes and the
+// characters played.
+std::string change_text(const RecordFigures& before, const RecordFigures& after,
+                        const SnapshotStep& step)
+{
+    if (step.kind == StepKind::restart) {
+        return word(RecordWord::restart) + ": " + figures_text(after);
+    }
+    const RecordCounts& overall = step.change.overall;
+    if (overall.battles == 1 && step.played_count == 1) {
+        const std::size_t shown = step.played[0].shown;
+        for (const Result& result : RESULTS) {
+            if (is_one(count_field(overall, result.field)) &&
+                is_one(count_field(step.change.slots[shown], result.field))) {
+                return std::string(result.label) + ": " + played_text(before, after, step);
+            }
+        }
+    }
+    const std::string played = played_text(before, after, step);
+    return overall_text(overall, true, true) + (played.empty() ? "" : " (" + played + ")");
+}
+
+std::string session_text(const RecordFigures& session)
+{
+    return overall_text(session.overall, true, false);
+}
+
+std::string ended(const WatchFormat& format, const std::string& text)
+{
+    if (format.cp932) {
+        return cp932_from_utf8(text) + "\r\n";
+    }
+    return text + LINE_END;
+}
+
+std::string kept_json(const std::string* kept)
+{
+    return kept != nullptr ? json_string(*kept) : "null";
+}
+
+} // namespace
+
+std::string watch_start_line(const WatchFormat& format, std::int64_t time, const RatingImage& image,
+                             const std::string* kept)
+{
+    const RecordFigures figures = record_figures(image);
+    if (format.json) {
+        const RatingCheck valid{RatingCheckReason::valid, 0, 0};
+        return "{\"time\": " + json_string(utc_text(time)) +
+               ", \"start\": " + one_line(figures_json(valid, figures)) +
+               ", \"kept\": " + kept_json(kept) + "}\n";
+    }
+    return ended(format, local_second(time) + "  " + START_LABEL + ": " + figures_text(figures));
+}
+
+std::string watch_change_line(const WatchFormat& format, std::int64_t time,
+                              const RecordFigures& before, const RecordFigures& after,
+                              const SnapshotStep& step, const RecordFigures& session,
+                              const std::string* kept)
+{
+    if (format.json) {
+        // A restart's changes too are the difference, as --since gives it.
+        const RecordFigures changes =
+            step.kind == StepKind::change ? step.change : figures_difference(after, before);
+        return "{\"time\": " + json_string(utc_text(time)) +
+               ", \"changes\": " + one_line(changes_json(changes)) +
+               ", \"restart\": " + (step.kind == StepKind::restart ? "true" : "false") +
+               ", \"session\": " + one_line(changes_json(session)) +
+               ", \"kept\": " + kept_json(kept) + "}\n";
+    }
+    // The names go in as UTF-8 and the whole line is converted once.
+    return ended(format, local_second(time) + "  " + change_text(before, after, step) + "  " +
+                             SESSION_LABEL + ": " + session_text(session));
+}
+
+std::string watch_summary_line(const WatchFormat& format, std::int64_t time,
+                               const RecordFigures& session)
+{
+    if (format.json) {
+        return "{\"time\": " + json_string(utc_text(time)) +
+               ", \"summary\": " + one_line(changes_json(session)) + "}\n";
+    }
+    return ended(format, local_second(time) + "  " + SUMMARY_LABEL + ": " + session_text(session));
+}

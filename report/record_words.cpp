@@ -30,6 +30,8 @@ constexpr RecordRow WORDS[] = {
     {RecordWord::stored, {"stored", {"stored", "記録値"}}},
     {RecordWord::computed, {"computed", {"computed", "計算値"}}},
     {RecordWord::separator, {"separator", {", ", "、"}}},
+    {RecordWord::restart, {"restart", {"Restart", "リスタート"}}},
+    {RecordWord::played, {"played", {"Characters played", "使用キャラクター"}}},
 };
 // clang-format on
 

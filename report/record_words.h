@@ -39,9 +39,13 @@ enum class RecordWord : unsigned char {
     computed,
     // Between the words: after each item of a list but the last.
     separator,
+    // A history's step: where the battles fall (a fresh file, a restored
+    // backup), and the characters whose battles rose in a change.
+    restart,
+    played,
 };
 
-inline constexpr std::size_t RECORD_WORD_COUNT = 21;
+inline constexpr std::size_t RECORD_WORD_COUNT = 23;
 
 // The word's fixed ASCII code, the same in every language ("battles"); ""
 // past the last word.

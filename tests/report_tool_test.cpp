@@ -2,6 +2,7 @@
 // errors and its exit codes for each kind of file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -246,16 +247,80 @@ TEST_F(ReportTool, UnreadableFilesAndBadUsage)
     } cases[] = {
         {"missing", {"missing.sav"}, "missing.sav: "},
         {"missing, checked", {"--check", "missing.sav"}, "missing.sav: "},
-        {"missing older file", {"--since", "gone.sav"}, "gone.sav: "},
+        {"missing older file", {"--since", "gone.sav", "Rating.sav"}, "gone.sav: "},
         {"a folder", {"folder.sav"}, "folder.sav: "},
         {"a line break in the name", {"two\nlines.sav"}, "two?lines.sav: "},
         {"unknown option", {"--colour"}, "unknown option '--colour'"},
-        {"two files", {"Rating.sav", "Rating.sav"}, "one file at most"},
+        {"two files",
+         {"--since", "Rating.sav", "Rating.sav", "Rating.sav"},
+         "--since OLD compares one FILE, not 2"},
         {"since without a file", {"--since"}, "option '--since' needs a value"},
-        {"since with check", {"--check", "--since", "Rating.sav"}, "--check and --since"},
+        {"since without the newer file",
+         {"--since", "Rating.sav"},
+         "--since OLD needs the newer FILE too"},
+        {"since with check",
+         {"--check", "--since", "Rating.sav", "Rating.sav"},
+         "--check and --since"},
+        {"standard input twice",
+         {"--since", "-", "-"},
+         "standard input ('-') can be read only once"},
+        {"standard input twice, checked",
+         {"--check", "-", "Rating.sav", "-"},
+         "standard input ('-') can be read only once"},
         {"unknown encoding", {"--encoding=latin1"}, "unknown encoding 'latin1'"},
         {"JSON in code page 932", {"--json", "--encoding=cp932"}, "JSON is always UTF-8"},
+        {"CSV in code page 932",
+         {"--history", "--csv", "--encoding=CP932", "."},
+         "CSV is always UTF-8"},
         {"value to a flag", {"--check=yes"}, "option '--check' takes no value"},
+        {"an option twice", {"--check", "Rating.sav", "--check"}, "option '--check' given twice"},
+        {"an option twice, with JSON", {"--json", "--json"}, "option '--json' given twice"},
+        {"a value twice",
+         {"--since=a.sav", "--since", "b.sav", "Rating.sav"},
+         "option '--since' given twice"},
+        {"help twice, short and long", {"-h", "--help"}, "option '--help' given twice"},
+        {"an encoding twice",
+         {"--encoding=utf-8", "--encoding", "utf-8"},
+         "option '--encoding' given twice"},
+        {"an empty file name", {""}, "an empty file name"},
+        {"an empty older file name", {"--since", "", "Rating.sav"}, "an empty file name"},
+        {"an empty name among others", {"--check", "Rating.sav", ""}, "an empty file name"},
+        {"keep without watch", {"--keep", "kept", "Rating.sav"}, "--keep goes only with --watch"},
+        {"interval without watch", {"--interval=2"}, "--interval goes only with --watch"},
+        {"CSV without history", {"--csv", "Rating.sav"}, "--csv goes only with --history"},
+        {"history with check", {"--history", "--check", "."}, "--history and --check cannot"},
+        {"history with since",
+         {"--history", "--since", "Rating.sav", "."},
+         "--history and --since cannot"},
+        {"watch with check", {"--check", "--watch", "Rating.sav"}, "--watch and --check cannot"},
+        {"watch with since",
+         {"--watch=Rating.sav", "--since", "Rating.sav"},
+         "--watch and --since cannot"},
+        {"history with watch",
+         {"--history", "--watch", "Rating.sav"},
+         "--history and --watch cannot"},
+        {"CSV with JSON", {"--history", "--csv", "--json", "."}, "--csv and --json cannot"},
+        {"history of nothing", {"--history"}, "--history needs a file or a folder"},
+        {"history of standard input", {"--history", "-"}, "--history reads files and folders"},
+        {"history of a missing folder",
+         {"--history", "Rating.sav", "gone"},
+         "gone: no such file or folder"},
+        {"watch with another file",
+         {"--watch", "Rating.sav", "other.sav"},
+         "--watch follows one FILE, its value; no other file ('other.sav')"},
+        {"watch of standard input", {"--watch", "-"}, "--watch follows a file, not standard"},
+        {"interval too short",
+         {"--watch", "Rating.sav", "--interval", "0.009"},
+         "--interval is at least 0.01"},
+        {"interval too long",
+         {"--watch", "Rating.sav", "--interval=86400.5"},
+         "--interval is at least 0.01 and at most 86400"},
+        {"interval not a number",
+         {"--watch", "Rating.sav", "--interval", "1e3"},
+         "--interval takes seconds as a decimal number ('1e3')"},
+        {"interval with a sign",
+         {"--watch", "Rating.sav", "--interval", "-1"},
+         "--interval takes seconds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -278,7 +343,9 @@ TEST_F(ReportTool, HelpAndVersion)
 {
     const ProgramRun help = run({"--help"});
     EXPECT_EQ(help.exit_code, 0);
-    for (const char* option : {"--check", "--json", "--since OLD", "--encoding", "--version"}) {
+    for (const char* option :
+         {"--check", "--json", "--since OLD", "--encoding", "--version", "--history", "--csv",
+          "--watch FILE", "--keep DIR", "--interval SECONDS", "-h, --help"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(help.errors, "");
@@ -324,3 +391,126 @@ TEST_F(ReportTool, AFileHeldOpenElsewhereCannotBeRead)
     EXPECT_EQ(run({"--check"}).exit_code, 0);
 }
 #endif
+
+TEST_F(ReportTool, SeveralFilesInOneRun)
+{
+    put("a.sav", bytes_of(played_image()));
+    std::vector<unsigned char> broken = bytes_of(played_image());
+    broken[900] ^= 0x04;
+    put("broken.sav", broken);
+    const std::string broken_line = run({"--check", "broken.sav"}).output;
+    ASSERT_EQ(broken_line.rfind("byte_sum_mismatch: ", 0), 0u) << broken_line;
+
+    // One line per argument, in order, repeats included; the highest code wins.
+    const struct {
+        const char* what;
+        std::vector<std::string> files;
+        int code;
+    } cases[] = {
+        {"all valid, one twice", {"a.sav", "a.sav"}, 0},
+        {"one invalid", {"a.sav", "broken.sav"}, 1},
+        {"one missing: the others still checked", {"missing.sav", "broken.sav", "a.sav"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments = {"--check"};
+        arguments.insert(arguments.end(), c.files.begin(), c.files.end());
+        const ProgramRun checked = run(arguments);
+        EXPECT_EQ(checked.exit_code, c.code);
+        std::string lines;
+        for (const std::string& file : c.files) {
+            if (file == "a.sav") {
+                lines += "a.sav: valid" + LINE_END;
+            } else if (file == "broken.sav") {
+                lines += "broken.sav: " + broken_line;
+            }
+        }
+        EXPECT_EQ(checked.output, lines);
+        if (c.code == 2) {
+            EXPECT_TRUE(is_one_error_line(checked.errors, "missing.sav: ")) << checked.errors;
+        } else {
+            EXPECT_EQ(checked.errors, "");
+        }
+    }
+
+    // JSON Lines, one object a file with its name first; an unreadable one as {"file", "error"}.
+    const ProgramRun lines = run({"--json", "a.sav", "missing.sav", "--check", "broken.sav"});
+    EXPECT_EQ(lines.exit_code, 2);
+    const std::string expected_start[] = {
+        R"({"file": "a.sav", "valid": true, "reason": "valid", "message": "valid"})",
+        R"({"file": "missing.sav", "error": ")",
+        R"({"file": "broken.sav", "valid": false, "reason": "byte_sum_mismatch", )",
+    };
+    std::size_t at = 0;
+    for (const std::string& start : expected_start) {
+        const std::size_t end = lines.output.find('\n', at);
+        ASSERT_NE(end, std::string::npos) << lines.output;
+        EXPECT_EQ(lines.output.substr(at, start.size()), start);
+        EXPECT_EQ(lines.output[end - 1], '}');
+        at = end + 1;
+    }
+    EXPECT_EQ(at, lines.output.size());
+    const ProgramRun figures = run({"--json", "a.sav", "broken.sav"});
+    EXPECT_EQ(figures.exit_code, 1);
+    EXPECT_EQ(figures.output.rfind(R"({"file": "a.sav", "valid": true, "reason": "valid", )"
+                                   R"("message": "valid", "total_battles": 40, )",
+                                   0),
+              0u)
+        << figures.output;
+    EXPECT_NE(
+        figures.output.find(R"("slots": [{"slot": 0, "name": "鴇ヶ峰 瑛士", "battles": 30, )"),
+        std::string::npos);
+    EXPECT_EQ(std::count(figures.output.begin(), figures.output.end(), '\n'), 2);
+
+    // One file that cannot be read, with JSON: a document of its own, nothing else changed.
+    const ProgramRun alone = run({"--json", "missing.sav"});
+    EXPECT_EQ(alone.exit_code, 2);
+    EXPECT_EQ(alone.output.rfind("{\n  \"file\": \"missing.sav\",\n  \"error\": \"", 0), 0u)
+        << alone.output;
+    EXPECT_TRUE(is_one_error_line(alone.errors, "missing.sav: ")) << alone.errors;
+
+    // A text report of several: each after a line that names it, as head does.
+    const ProgramRun reports = run({"a.sav", "broken.sav"});
+    EXPECT_EQ(reports.exit_code, 1);
+    const ProgramRun one = run({"a.sav"});
+    const ProgramRun defaults = run({"broken.sav"});
+    EXPECT_EQ(reports.output, "==> a.sav <==" + LINE_END + one.output + LINE_END +
+                                  "==> broken.sav <==" + LINE_END + defaults.output);
+    EXPECT_TRUE(is_one_error_line(reports.errors, "broken.sav: invalid")) << reports.errors;
+    const ProgramRun raw = run({"--encoding=cp932", "a.sav", "a.sav"});
+    EXPECT_EQ(raw.output, "==> a.sav <==\r\n" + report_text(played_image()) +
+                              "\r\n==> a.sav <==\r\n" + report_text(played_image()));
+}
+
+TEST_F(ReportTool, RoughEdges)
+{
+    RatingImage later = played_image();
+    later.header.total_battles += 3;
+    later.characters[0].battles += 3;
+    put("earlier.sav", bytes_of(played_image()));
+    put("later.sav", bytes_of(sealed(later)));
+
+    // The newer file with fewer battles: the changes, and a word that they look swapped.
+    const ProgramRun swapped = run({"--since", "later.sav", "earlier.sav"});
+    EXPECT_EQ(swapped.exit_code, 0);
+    EXPECT_EQ(swapped.output.rfind("Overall: Battles -3,", 0), 0u) << swapped.output;
+    EXPECT_TRUE(is_one_error_line(swapped.errors, "earlier.sav has fewer battles than later.sav: "
+                                                  "the files look swapped"))
+        << swapped.errors;
+    EXPECT_EQ(run({"--since", "earlier.sav", "later.sav"}).errors, "");
+
+    // Encoding names in any case; -h is --help.
+    for (const char* name : {"UTF-8", "Utf8", "CP932", "cp932"}) {
+        SCOPED_TRACE(name);
+        const ProgramRun named = run({std::string("--encoding=") + name, "earlier.sav"});
+        EXPECT_EQ(named.exit_code, 0) << named.errors;
+        EXPECT_EQ(named.output.find("\r\n") != std::string::npos,
+                  name[0] == 'C' || name[0] == 'c' || LINE_END == "\r\n");
+    }
+    EXPECT_EQ(run({"-h"}).output, run({"--help"}).output);
+
+    // An empty name says so, not ": No such file or directory".
+    const ProgramRun empty = run({"--check", ""});
+    EXPECT_EQ(empty.exit_code, 2);
+    EXPECT_EQ(empty.errors, PREFIX + "an empty file name (see --help)" + LINE_END);
+}
