@@ -1,0 +1,185 @@
+#include "report/history_csv.h"
+
+#include <cstdint>
+
+#include "report/build_report.h"
+#include "report/format_piece.h"
+#include "report/report_text.h"
+#include "report/utc_time.h"
+#include "report/utf8_text.h"
+
+namespace {
+
+// One row made from its start, keeping only the bytes from `skip` on that
+// fit `capacity`: so a row cut by a full buffer goes on where it stopped.
+struct RowOut {
+    char* out;
+    std::size_t capacity;
+    std::size_t skip;
+    std::size_t position; // bytes of the row made so far
+};
+
+void put(RowOut& row, char c)
+{
+    if (row.position >= row.skip && row.position - row.skip < row.capacity) {
+        row.out[row.position - row.skip] = c;
+    }
+    ++row.position;
+}
+
+void put_text(RowOut& row, const char* text, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        put(row, text[i]);
+    }
+}
+
+bool needs_quotes(const unsigned char* bytes, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        if (bytes[i] == ',' || bytes[i] == '"' || bytes[i] == '\r' || bytes[i] == '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One field of any bytes: repaired to UTF-8, quoted when RFC 4180 asks.
+void put_field(RowOut& row, const unsigned char* bytes, std::size_t length)
+{
+    const bool quoted = needs_quotes(bytes, length);
+    if (quoted) {
+        put(row, '"');
+    }
+    std::size_t at = 0;
+    while (at < length) {
+        const Utf8Char c = next_utf8(bytes + at, length - at);
+        if (c.valid) {
+            put_text(row, reinterpret_cast<const char*>(bytes + at), c.length);
+        } else {
+            unsigned char encoded[4];
+            put_text(row, reinterpret_cast<const char*>(encoded),
+                     encode_utf8(c.code_point, encoded));
+        }
+        if (bytes[at] == '"') {
+            put(row, '"');
+        }
+        at += c.length;
+    }
+    if (quoted) {
+        put(row, '"');
+    }
+}
+
+void put_field(RowOut& row, const char* text)
+{
+    std::size_t length = 0;
+    while (text[length] != '\0') {
+        ++length;
+    }
+    put_field(row, reinterpret_cast<const unsigned char*>(text), length);
+}
+
+void put_piece(RowOut& row, ReportPiece piece)
+{
+    put_text(row, piece.text, piece.length);
+}
+
+void put_number(RowOut& row, WideInteger value)
+{
+    put_piece(row, format_piece("%d", value));
+}
+
+void put_number(RowOut& row, std::int64_t value)
+{
+    put_number(row, to_wide_integer(value));
+}
+
+constexpr char OVERALL_FIELDS[] =
+    "time,file,battles,wins,losses,draws,disconnections,win_rate,average_rating";
+constexpr const char* SLOT_FIELDS[] = {" battles", " wins", " losses", " draws", " rating"};
+
+void put_header(RowOut& row)
+{
+    put_text(row, "\xEF\xBB\xBF", 3);
+    put_text(row, OVERALL_FIELDS, sizeof OVERALL_FIELDS - 1);
+    for (const std::size_t slot : SHOWN_SLOTS) {
+        for (const char* field : SLOT_FIELDS) {
+            // A slot's name and the field's word make one field.
+            char text[128];
+            std::size_t length = 0;
+            for (const char* c = ROSTER[slot].utf8_name; *c != '\0' && length + 1 < sizeof text;
+                 ++c) {
+                text[length++] = *c;
+            }
+            for (const char* c = field; *c != '\0' && length + 1 < sizeof text; ++c) {
+                text[length++] = *c;
+            }
+            text[length] = '\0';
+            put(row, ',');
+            put_field(row, text);
+        }
+    }
+    put_text(row, "\r\n", 2);
+}
+
+void put_snapshot(RowOut& row, const History& history, std::size_t index)
+{
+    const HistoryEntry& entry = history.entries[index];
+    char time[UTC_TIME_TEXT_LENGTH];
+    put_text(row, time, write_utc_time(entry.time, time, sizeof time));
+    put(row, ',');
+    const SnapshotName name = snapshot_name(history, index);
+    put_field(row, name.bytes, name.length);
+
+    const RecordFigures figures = snapshot_figures(history, index);
+    const RecordCounts& overall = figures.overall;
+    const std::int64_t counts[] = {overall.battles, overall.wins, overall.losses, overall.draws,
+                                   overall.disconnects};
+    for (const std::int64_t count : counts) {
+        put(row, ',');
+        put_number(row, count);
+    }
+    put(row, ',');
+    put_piece(row, format_piece(WIN_RATE_CONVERSION,
+                                share_percent(static_cast<std::int32_t>(overall.wins),
+                                              static_cast<std::int32_t>(overall.battles))));
+    put(row, ',');
+    put_number(row, overall.rating);
+    for (const RecordCounts& slot : figures.slots) {
+        const std::int64_t slot_counts[] = {slot.battles, slot.wins, slot.losses, slot.draws};
+        for (const std::int64_t count : slot_counts) {
+            put(row, ',');
+            put_number(row, count);
+        }
+        put(row, ',');
+        put_number(row, slot.rating);
+    }
+    put_text(row, "\r\n", 2);
+}
+
+} // namespace
+
+std::size_t write_history_csv(const History& history, HistoryCsvCursor& cursor, char* out,
+                              std::size_t capacity)
+{
+    std::size_t written = 0;
+    while (written < capacity && cursor.row <= history.count) {
+        RowOut row = {out + written, capacity - written, cursor.offset, 0};
+        if (cursor.row == 0) {
+            put_header(row);
+        } else {
+            put_snapshot(row, history, cursor.row - 1);
+        }
+        const std::size_t left = row.position > cursor.offset ? row.position - cursor.offset : 0;
+        const std::size_t taken = left < capacity - written ? left : capacity - written;
+        written += taken;
+        if (taken == left) {
+            ++cursor.row;
+            cursor.offset = 0;
+        } else {
+            cursor.offset += taken;
+        }
+    }
+    return written;
+}
