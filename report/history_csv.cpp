@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "report/build_report.h"
+#include "report/figure_text.h"
 #include "report/format_piece.h"
 #include "report/report_text.h"
 #include "report/utc_time.h"
