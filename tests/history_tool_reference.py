@@ -252,8 +252,18 @@ def main():
     failures = []
 
     def expect(what, shown, wanted):
-        if shown != wanted:
-            failures.append("%s:\n shown:    %r\n expected: %r" % (what, shown, wanted))
+        if shown == wanted:
+            return
+        # The first row or member that differs, not the whole document.
+        if isinstance(shown, list) and isinstance(wanted, list) and len(shown) == len(wanted):
+            index = next(i for i, (a, b) in enumerate(zip(shown, wanted)) if a != b)
+            what, shown, wanted = "%s [%d]" % (what, index), shown[index], wanted[index]
+        if isinstance(shown, dict) and isinstance(wanted, dict):
+            keys = sorted(set(shown) | set(wanted))
+            differ = [k for k in keys if shown.get(k, "(none)") != wanted.get(k, "(none)")]
+            shown = {k: shown.get(k, "(none)") for k in differ}
+            wanted = {k: wanted.get(k, "(none)") for k in differ}
+        failures.append("%s:\n shown:    %r\n expected: %r" % (what, shown, wanted))
 
     all_sets = [fixed_set(system)] + [random_set(rng) for _ in range(sets)]
     for number, copies in enumerate(all_sets):
