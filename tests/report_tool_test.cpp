@@ -63,6 +63,13 @@ bool is_one_error_line(const std::string& errors, const std::string& naming)
 
 class ReportTool : public testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+#ifndef _WIN32
+        // Local times in the history's text read the same on every machine.
+        setenv("TZ", "UTC", 1);
+#endif
+    }
     void SetUp() override
     {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -513,4 +520,57 @@ TEST_F(ReportTool, RoughEdges)
     const ProgramRun empty = run({"--check", ""});
     EXPECT_EQ(empty.exit_code, 2);
     EXPECT_EQ(empty.errors, PREFIX + "an empty file name (see --help)" + LINE_END);
+}
+
+TEST_F(ReportTool, HistoryOfCopies)
+{
+    RatingImage later = played_image();
+    later.header.total_battles += 3;
+    later.header.total_wins += 2;
+    later.header.total_losses += 1;
+    later.characters[0] = {1618, 33, 17, 1, 15, {}};
+    RatingImage fresh = default_rating_image();
+    fresh.header = {0, 0, 2, 1, 1, 0, 0};
+    fresh.characters[2] = {1516, 2, 1, 0, 1, {}};
+    put("Rating-20240501T201500Z.sav", bytes_of(played_image()));
+    put("Rating-20240501T223000Z.sav", bytes_of(sealed(later)));
+    put("Rating-20240502T190000Z.sav", bytes_of(sealed(fresh)));
+    put("notes.txt", {1, 2, 3}); // not a .sav file: passed over
+
+    const ProgramRun clean = run({"--history", "."});
+    EXPECT_EQ(clean.exit_code, 0) << clean.errors;
+    EXPECT_EQ(clean.errors, "");
+#ifndef _WIN32
+    // The times are local: this test's clock is UTC (TZ below).
+    EXPECT_EQ(clean.output,
+              "Time              Battles  Wins  Losses  Draws  Disconnections  Win rate  "
+              "Average rating  Change\n"
+              "2024-05-01 20:15       40    20      18      1               1     50.00"
+              "            1544\n"
+              "2024-05-01 22:30       43    22      19      1               1     51.16"
+              "            1565  Battles +3, Wins +2, Average rating +21; Characters played: "
+              "鴇ヶ峰 瑛士 +18\n"
+              "2024-05-02 19:00        2     1       1      0               0     50.00"
+              "            1516  Restart\n");
+#endif
+    EXPECT_EQ(std::count(clean.output.begin(), clean.output.end(), '\n'), 4);
+
+    // A damaged copy: one line on standard error, the history still printed, exit 1.
+    std::vector<unsigned char> broken = bytes_of(played_image());
+    broken[500] ^= 0x10;
+    put("broken.sav", broken);
+    const ProgramRun skipped = run({"--history", "."});
+    EXPECT_EQ(skipped.exit_code, 1);
+    EXPECT_EQ(skipped.output, clean.output);
+    EXPECT_TRUE(
+        is_one_error_line(skipped.errors, "." + std::string(1, LINE_END.size() == 2 ? '\\' : '/') +
+                                              "broken.sav: skipped: byte_sum_mismatch: "))
+        << skipped.errors;
+    const ProgramRun csv = run({"--history", "--csv", "Rating-20240501T201500Z.sav"});
+    EXPECT_EQ(csv.exit_code, 0);
+    EXPECT_EQ(csv.output.rfind("\xEF\xBB\xBFtime,file,battles,", 0), 0u);
+    EXPECT_NE(csv.output.find("\r\n2024-05-01T20:15:00Z,Rating-20240501T201500Z.sav,40,20,18,1,"
+                              "1,50.00,1544,30,"),
+              std::string::npos)
+        << csv.output;
 }
