@@ -99,9 +99,9 @@ std::int32_t edited_value(Input& input, std::int32_t old)
     const std::uint8_t how = input.byte();
     switch (how % 4) {
     case 0:
-        return old + (how >> 2) % 4;
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(old) + (how >> 2) % 4u);
     case 1:
-        return old - static_cast<std::int32_t>((how >> 2) % 3);
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(old) - (how >> 2) % 3u);
     case 2:
         return static_cast<std::int8_t>(input.byte());
     default:

@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-#include "report/build_report.h"
-#include "report/format_piece.h"
-#include "report/report_text.h"
+#include "report/figure_text.h"
 #include "report/utc_time.h"
 #include "report/utf8_text.h"
 
@@ -85,14 +83,20 @@ void put_field(RowOut& row, const unsigned char* bytes, std::size_t length)
     }
 }
 
-void put_piece(RowOut& row, ReportPiece piece)
+void put_number_text(RowOut& row, const char (&text)[NUMBER_TEXT_SIZE])
 {
-    put_text(row, piece.text, piece.length);
+    std::size_t length = 0;
+    while (length < NUMBER_TEXT_SIZE && text[length] != '\0') {
+        ++length;
+    }
+    put_text(row, text, length);
 }
 
 void put_number(RowOut& row, WideInteger value)
 {
-    put_piece(row, format_piece("%d", value));
+    char text[NUMBER_TEXT_SIZE];
+    write_full_digits(value, text);
+    put_number_text(row, text);
 }
 
 void put_number(RowOut& row, std::int64_t value)
@@ -147,9 +151,9 @@ void put_snapshot(RowOut& row, const History& history, std::size_t index)
         put_number(row, count);
     }
     put(row, ',');
-    put_piece(row, format_piece(WIN_RATE_CONVERSION,
-                                share_percent(static_cast<std::int32_t>(overall.wins),
-                                              static_cast<std::int32_t>(overall.battles))));
+    char win_rate[NUMBER_TEXT_SIZE];
+    write_rate(Rate::win_rate, overall.wins, overall.battles, win_rate);
+    put_number_text(row, win_rate);
     put(row, ',');
     put_number(row, overall.rating);
     for (const RecordCounts& slot : figures.slots) {

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "fixtures.h"
+#include "report/check_line.h"
 #include "report/format_piece.h"
 #include "report/history.h"
 #include "report/record_counts.h"
+#include "report/skip_line.h"
 
 namespace {
 
@@ -441,4 +444,36 @@ TEST(History, EveryBitOfTheImageReachesTheKey)
     }
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
+}
+
+// A skipped copy's reason: the check's for invalid bytes, the history's own
+// for a time no history holds; nothing for a copy taken.
+TEST(History, SkippedCopiesSayWhy)
+{
+    SnapshotOffered offered{};
+    offered.outcome = SnapshotOutcome::time_out_of_range;
+    char line[CHECK_LINE_SIZE];
+    EXPECT_STREQ(skip_reason_code(offered), "time_out_of_range");
+    EXPECT_EQ(write_skip_line(offered, Language::english, line, sizeof line),
+              std::strlen("the file's time is outside the years 1970 to 9999"));
+    EXPECT_STREQ(line, "the file's time is outside the years 1970 to 9999");
+    write_skip_line(offered, Language::japanese, line, sizeof line);
+    EXPECT_STREQ(line, "ファイルの時刻が1970年から9999年の範囲外");
+    // Cut before a character that does not fit: "ファ" is 6 bytes.
+    EXPECT_EQ(write_skip_line(offered, Language::japanese, line, 8), 6u);
+    EXPECT_STREQ(line, "ファ");
+
+    offered.outcome = SnapshotOutcome::invalid;
+    offered.check = {RatingCheckReason::short_file, 1000, 1396};
+    EXPECT_STREQ(skip_reason_code(offered), "short_file");
+    write_skip_line(offered, Language::english, line, sizeof line);
+    char check[CHECK_LINE_SIZE];
+    write_check_line(offered.check, Language::english, check, sizeof check);
+    EXPECT_STREQ(line, check);
+
+    offered.outcome = SnapshotOutcome::taken;
+    offered.check = {};
+    EXPECT_STREQ(skip_reason_code(offered), "");
+    EXPECT_EQ(write_skip_line(offered, Language::english, line, sizeof line), 0u);
+    EXPECT_STREQ(line, "");
 }

@@ -7,11 +7,12 @@
 
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"
-#include "rating/rating_check_words.h"
 #include "report/build_report.h"
+#include "report/check_line.h"
 #include "report/rating_changes.h"
 #include "report/rating_figures.h"
 #include "report/record_words.h"
+#include "web/page_words.h"
 
 #define EXPORT(name) extern "C" __attribute__((export_name(name)))
 
@@ -33,6 +34,9 @@ RatingChanges changes;
 // The report of one file: fourteen lines of well under 100 bytes each.
 char report[2048];
 std::size_t report_length;
+
+// The last check line asked for.
+char line[CHECK_LINE_SIZE];
 
 LoadedFile& file(std::size_t which)
 {
@@ -128,16 +132,6 @@ EXPORT("load_file") unsigned load_file(unsigned which, std::size_t count)
     return static_cast<unsigned>(loaded.check.reason);
 }
 
-EXPORT("check_found") std::int64_t check_found(unsigned which)
-{
-    return file(which).check.found;
-}
-
-EXPORT("check_expected") std::int64_t check_expected(unsigned which)
-{
-    return file(which).check.expected;
-}
-
 // The report of file `which` (code page 932, CR LF) at report_text(); returns
 // its length.
 EXPORT("build_report_text") std::size_t build_report_text(unsigned which)
@@ -225,34 +219,38 @@ EXPORT("change_slot_name") const char* change_slot_name(std::size_t index)
     return index < changes.slot_count ? changes.slots[index].name : "";
 }
 
-// A reason's words (UTF-8): part 0 its code, 1 what happened, 2 and 3 the
-// names of its two figures. Language 0 English, 1 Japanese.
-EXPORT("reason_word") const char* reason_word(unsigned reason, unsigned language, unsigned part)
+// The check's line of file `which` (UTF-8) in `language` (0 English, 1
+// Japanese): what happened and, for a refused file, its two figures by name.
+EXPORT("check_line") const char* check_line(unsigned which, unsigned language)
 {
-    const RatingCheckWords& words =
-        rating_check_words(static_cast<RatingCheckReason>(reason), language_of(language));
-    switch (part) {
-    case 0:
-        return words.code;
-    case 1:
-        return words.text;
-    case 2:
-        return words.found;
-    default:
-        return words.expected;
-    }
+    write_check_line(file(which).check, language_of(language), line, sizeof line);
+    return line;
 }
 
-// The page's own words: the code of word `index` (ASCII, null past the last
-// word) and its text (UTF-8).
+// The reason's fixed ASCII code ("byte_sum_mismatch"); "" for an unknown one.
+EXPORT("reason_code") const char* reason_code(unsigned reason)
+{
+    return check_reason_code(static_cast<RatingCheckReason>(reason));
+}
+
+// The words the page shows, by code: the record's words, then the page's
+// own. The code of word `index` (ASCII, null past the last word) and its
+// text (UTF-8).
 EXPORT("page_word_code") const char* page_word_code(std::size_t index)
 {
-    return index < RECORD_WORD_COUNT ? record_word_code(static_cast<RecordWord>(index)) : nullptr;
+    if (index < RECORD_WORD_COUNT) {
+        return record_word_code(static_cast<RecordWord>(index));
+    }
+    return index - RECORD_WORD_COUNT < PAGE_WORD_COUNT ? PAGE_WORDS[index - RECORD_WORD_COUNT].code
+                                                       : nullptr;
 }
 
 EXPORT("page_word") const char* page_word(std::size_t index, unsigned language)
 {
-    return index < RECORD_WORD_COUNT
-               ? record_word(static_cast<RecordWord>(index), language_of(language))
+    if (index < RECORD_WORD_COUNT) {
+        return record_word(static_cast<RecordWord>(index), language_of(language));
+    }
+    return index - RECORD_WORD_COUNT < PAGE_WORD_COUNT
+               ? text_in(PAGE_WORDS[index - RECORD_WORD_COUNT], language_of(language))
                : "";
 }

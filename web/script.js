@@ -65,11 +65,6 @@ function load_words() {
     }
 }
 
-function reason_words(reason) {
-    const part = (n) => c_text(core.reason_word(reason, language, n));
-    return { code: part(0), text: part(1), found: part(2), expected: part(3) };
-}
-
 // Only the first bytes of a file are ever read, whatever its size.
 async function first_bytes(file) {
     const size = core.rating_image_size();
@@ -149,13 +144,10 @@ function reason_line(which, entry) {
         return words.unreadable + " " + entry.error + " " + words.defaults;
     }
     if (entry.reason === 0) {
-        return words.valid;
+        return words.file_valid;
     }
-    const reason = reason_words(entry.reason);
-    const found = core.check_found(which);
-    const expected = core.check_expected(which);
-    return words.invalid + " " + reason.text + " (" + reason.found + " " + found + words.separator +
-        reason.expected + " " + expected + ")" + words.sentence_end + words.defaults;
+    return words.file_invalid + " " + c_text(core.check_line(which, language)) + words.sentence_end +
+        words.defaults;
 }
 
 function signed(value) {
@@ -361,7 +353,7 @@ function show() {
     document.getElementById("source").textContent = entry === null ? "" : source_line(entry);
     document.getElementById("reason").textContent =
         entry === null ? words.no_file : reason_line(SHOWN, entry);
-    const code = entry === null ? "none" : entry.error !== undefined ? "unreadable" : reason_words(entry.reason).code;
+    const code = entry === null ? "none" : entry.error !== undefined ? "unreadable" : c_text(core.reason_code(entry.reason));
     document.getElementById("reason").dataset.code = code;
     const length = core.build_report_text(SHOWN);
     document.getElementById("report").textContent =
