@@ -55,6 +55,12 @@ struct HistoryEntry {
     SnapshotWords words;
 };
 
+// The same on every target (wasm32, i686, x86-64): the page may read entries
+// from the module's memory by these offsets.
+static_assert(sizeof(SnapshotWords) == 240);
+static_assert(sizeof(HistoryEntry) == 272);
+static_assert(offsetof(HistoryEntry, words) == 32);
+
 struct History {
     HistoryEntry* entries; // entries[0 ... count - 1] are in use
     std::size_t capacity;

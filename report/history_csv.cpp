@@ -2,10 +2,14 @@
 
 #include <cstdint>
 
+<<<<<<< HEAD
 #include "report/build_report.h"
 #include "report/figure_text.h"
 #include "report/format_piece.h"
 #include "report/report_text.h"
+=======
+#include "report/figure_text.h"
+>>>>>>> history-core
 #include "report/utc_time.h"
 #include "report/utf8_text.h"
 
@@ -13,24 +17,38 @@ namespace {
 
 // One row made from its start, keeping only the bytes from `skip` on that
 // fit `capacity`: so a row cut by a full buffer goes on where it stopped.
+// Making a row stops early once a byte finds no room.
 struct RowOut {
     char* out;
     std::size_t capacity;
     std::size_t skip;
     std::size_t position; // bytes of the row made so far
+    bool full;            // a byte found no room: the row goes on in the next buffer
 };
 
 void put(RowOut& row, char c)
 {
-    if (row.position >= row.skip && row.position - row.skip < row.capacity) {
+    if (row.position >= row.skip) {
+        if (row.position - row.skip >= row.capacity) {
+            row.full = true;
+            return;
+        }
         row.out[row.position - row.skip] = c;
     }
     ++row.position;
 }
 
+// The bytes before `skip` are only counted, so going on in a row costs
+// little.
 void put_text(RowOut& row, const char* text, std::size_t length)
 {
-    for (std::size_t i = 0; i < length; ++i) {
+    std::size_t i = 0;
+    if (row.position < row.skip) {
+        const std::size_t before = row.skip - row.position;
+        i = before < length ? before : length;
+        row.position += i;
+    }
+    for (; i < length && !row.full; ++i) {
         put(row, text[i]);
     }
 }
@@ -53,7 +71,7 @@ void put_field(RowOut& row, const unsigned char* bytes, std::size_t length)
         put(row, '"');
     }
     std::size_t at = 0;
-    while (at < length) {
+    while (at < length && !row.full) {
         const Utf8Char c = next_utf8(bytes + at, length - at);
         if (c.valid) {
             put_text(row, reinterpret_cast<const char*>(bytes + at), c.length);
@@ -72,23 +90,20 @@ void put_field(RowOut& row, const unsigned char* bytes, std::size_t length)
     }
 }
 
-void put_field(RowOut& row, const char* text)
+void put_number_text(RowOut& row, const char (&text)[NUMBER_TEXT_SIZE])
 {
     std::size_t length = 0;
-    while (text[length] != '\0') {
+    while (length < NUMBER_TEXT_SIZE && text[length] != '\0') {
         ++length;
     }
-    put_field(row, reinterpret_cast<const unsigned char*>(text), length);
-}
-
-void put_piece(RowOut& row, ReportPiece piece)
-{
-    put_text(row, piece.text, piece.length);
+    put_text(row, text, length);
 }
 
 void put_number(RowOut& row, WideInteger value)
 {
-    put_piece(row, format_piece("%d", value));
+    char text[NUMBER_TEXT_SIZE];
+    write_full_digits(value, text);
+    put_number_text(row, text);
 }
 
 void put_number(RowOut& row, std::int64_t value)
@@ -100,25 +115,26 @@ constexpr char OVERALL_FIELDS[] =
     "time,file,battles,wins,losses,draws,disconnections,win_rate,average_rating";
 constexpr const char* SLOT_FIELDS[] = {" battles", " wins", " losses", " draws", " rating"};
 
+// The roster's UTF-8 names need neither quotes nor repair (the tests read
+// the header back), so the header's fields are written as they are.
 void put_header(RowOut& row)
 {
     put_text(row, "\xEF\xBB\xBF", 3);
     put_text(row, OVERALL_FIELDS, sizeof OVERALL_FIELDS - 1);
     for (const std::size_t slot : SHOWN_SLOTS) {
+        const char* name = ROSTER[slot].utf8_name;
+        std::size_t name_length = 0;
+        while (name[name_length] != '\0') {
+            ++name_length;
+        }
         for (const char* field : SLOT_FIELDS) {
-            // A slot's name and the field's word make one field.
-            char text[128];
-            std::size_t length = 0;
-            for (const char* c = ROSTER[slot].utf8_name; *c != '\0' && length + 1 < sizeof text;
-                 ++c) {
-                text[length++] = *c;
-            }
-            for (const char* c = field; *c != '\0' && length + 1 < sizeof text; ++c) {
-                text[length++] = *c;
-            }
-            text[length] = '\0';
             put(row, ',');
-            put_field(row, text);
+            put_text(row, name, name_length);
+            std::size_t field_length = 0;
+            while (field[field_length] != '\0') {
+                ++field_length;
+            }
+            put_text(row, field, field_length);
         }
     }
     put_text(row, "\r\n", 2);
@@ -142,12 +158,15 @@ void put_snapshot(RowOut& row, const History& history, std::size_t index)
         put_number(row, count);
     }
     put(row, ',');
-    put_piece(row, format_piece(WIN_RATE_CONVERSION,
-                                share_percent(static_cast<std::int32_t>(overall.wins),
-                                              static_cast<std::int32_t>(overall.battles))));
+    char win_rate[NUMBER_TEXT_SIZE];
+    write_rate(Rate::win_rate, overall.wins, overall.battles, win_rate);
+    put_number_text(row, win_rate);
     put(row, ',');
     put_number(row, overall.rating);
     for (const RecordCounts& slot : figures.slots) {
+        if (row.full) {
+            return;
+        }
         const std::int64_t slot_counts[] = {slot.battles, slot.wins, slot.losses, slot.draws};
         for (const std::int64_t count : slot_counts) {
             put(row, ',');
@@ -166,20 +185,19 @@ std::size_t write_history_csv(const History& history, HistoryCsvCursor& cursor, 
 {
     std::size_t written = 0;
     while (written < capacity && cursor.row <= history.count) {
-        RowOut row = {out + written, capacity - written, cursor.offset, 0};
+        RowOut row = {out + written, capacity - written, cursor.offset, 0, false};
         if (cursor.row == 0) {
             put_header(row);
         } else {
             put_snapshot(row, history, cursor.row - 1);
         }
-        const std::size_t left = row.position > cursor.offset ? row.position - cursor.offset : 0;
-        const std::size_t taken = left < capacity - written ? left : capacity - written;
+        const std::size_t taken = row.position > cursor.offset ? row.position - cursor.offset : 0;
         written += taken;
-        if (taken == left) {
+        if (row.full) {
+            cursor.offset += taken;
+        } else {
             ++cursor.row;
             cursor.offset = 0;
-        } else {
-            cursor.offset += taken;
         }
     }
     return written;

@@ -66,7 +66,7 @@ TEST(RecordWords, WordsAreFoundByName)
          "サイズの値が正しくない"},
         {RecordWord::computed, "computed", "computed", "計算値"},
         {RecordWord::separator, "separator", ", ", "、"},
-        {RecordWord::restart, "restart", "Restart", "リスタート"},
+        {RecordWord::restart, "restart", "restart", "リスタート"},
         {RecordWord::played, "played", "Characters played", "使用キャラクター"},
     };
     for (const Case& c : cases) {

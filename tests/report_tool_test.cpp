@@ -551,7 +551,7 @@ TEST_F(ReportTool, HistoryOfCopies)
               "            1565  Battles +3, Wins +2, Average rating +21; Characters played: "
               "鴇ヶ峰 瑛士 +18\n"
               "2024-05-02 19:00        2     1       1      0               0     50.00"
-              "            1516  Restart\n");
+              "            1516  restart\n");
 #endif
     EXPECT_EQ(std::count(clean.output.begin(), clean.output.end(), '\n'), 4);
 
