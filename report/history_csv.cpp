@@ -2,14 +2,7 @@
 
 #include <cstdint>
 
-<<<<<<< HEAD
-#include "report/build_report.h"
 #include "report/figure_text.h"
-#include "report/format_piece.h"
-#include "report/report_text.h"
-=======
-#include "report/figure_text.h"
->>>>>>> history-core
 #include "report/utc_time.h"
 #include "report/utf8_text.h"
 
