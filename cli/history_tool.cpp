@@ -6,8 +6,9 @@
 #include "cli/kept_files.h"
 #include "cli/system.h"
 #include "cli/tool_output.h"
-#include "cli/views.h"
+#include "report/check_line.h"
 #include "report/history_csv.h"
+#include "report/skip_line.h"
 
 namespace {
 
@@ -73,19 +74,15 @@ void read_copies(const std::vector<CopyFile>& files, History& history,
         const SnapshotSource source{reinterpret_cast<const unsigned char*>(file.name.data()),
                                     file.name.size(), time, bytes, count};
         const SnapshotOffered offered = offer_snapshot(history, source);
-        switch (offered.outcome) {
-        case SnapshotOutcome::taken:
-            break;
-        case SnapshotOutcome::invalid:
-            skip(skipped, file, invalid_copy(file.name, offered.check), check_line(offered.check));
-            break;
-        case SnapshotOutcome::time_out_of_range:
-        case SnapshotOutcome::no_room: {
-            SkippedCopy copy = time_out_of_range_copy(file.name);
-            const std::string line = copy.message;
-            skip(skipped, file, std::move(copy), line);
-            break;
-        }
+        if (offered.outcome != SnapshotOutcome::taken) {
+            // no_room cannot come: there is an entry and name room for every copy.
+            char line[CHECK_LINE_SIZE];
+            const std::size_t length =
+                write_skip_line(offered, Language::english, line, sizeof line);
+            const std::string code = skip_reason_code(offered);
+            skip(skipped, file, refused_copy(file.name, offered),
+                 (offered.outcome == SnapshotOutcome::invalid ? code + ": " : "") +
+                     std::string(line, length));
         }
     }
 }

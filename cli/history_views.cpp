@@ -10,6 +10,7 @@
 #include "report/figure_text.h"
 #include "report/record_words.h"
 #include "report/roster.h"
+#include "report/skip_line.h"
 #include "report/utc_time.h"
 
 namespace {
@@ -146,15 +147,12 @@ SkippedCopy unreadable_copy(const std::string& name, const std::string& system_r
     return {name, "unreadable", system_reason};
 }
 
-SkippedCopy invalid_copy(const std::string& name, const RatingCheck& check)
+SkippedCopy refused_copy(const std::string& name, const SnapshotOffered& offered)
 {
-    return {name, check_reason_code(check.reason),
-            check_reason_text(check.reason, Language::english)};
-}
-
-SkippedCopy time_out_of_range_copy(const std::string& name)
-{
-    return {name, "time_out_of_range", "the file's time is outside the years 1970 to 9999"};
+    const std::string message = offered.outcome == SnapshotOutcome::invalid
+                                    ? check_reason_text(offered.check.reason, Language::english)
+                                    : record_word(RecordWord::time_out_of_range, Language::english);
+    return {name, skip_reason_code(offered), message};
 }
 
 std::string history_text_header(const char* line_end)

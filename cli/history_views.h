@@ -18,9 +18,10 @@ struct SkippedCopy {
     std::string message;
 };
 
+// A copy that could not be read ("unreadable", the system's reason), or one
+// the history did not take (skip_reason_code, and the words without figures).
 SkippedCopy unreadable_copy(const std::string& name, const std::string& system_reason);
-SkippedCopy invalid_copy(const std::string& name, const RatingCheck& check);
-SkippedCopy time_out_of_range_copy(const std::string& name);
+SkippedCopy refused_copy(const std::string& name, const SnapshotOffered& offered);
 
 // The text's header row and the row of entries[index]: local date and time,
 // battles, wins, losses, draws, disconnections, win rate, average rating,

@@ -20,7 +20,6 @@ std::string word(RecordWord name)
 
 // The watch's own labels.
 constexpr char START_LABEL[] = "Start";
-constexpr char SESSION_LABEL[] = "Session";
 constexpr char SUMMARY_LABEL[] = "Summary";
 constexpr char WIN_RATE_LABEL[] = "Win rate";
 constexpr char ARROW[] = " \xE2\x86\x92 "; // " → "
@@ -194,7 +193,7 @@ std::string watch_change_line(const WatchFormat& format, std::int64_t time,
     }
     // The names go in as UTF-8 and the whole line is converted once.
     return ended(format, local_second(time) + "  " + change_text(before, after, step) + "  " +
-                             SESSION_LABEL + ": " + session_text(session));
+                             word(RecordWord::session) + ": " + session_text(session));
 }
 
 std::string watch_summary_line(const WatchFormat& format, std::int64_t time,
