@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Writes the report tool's sample outputs into README.md (between the
 # "report-tool samples" markers) from the real output of the sample file, a
-# copy of it one session later and a damaged copy.
+# copy of it one session later and a damaged copy; and its samples over time
+# (between the "over-time samples" markers): a folder of backups with kept
+# names, a watch that keeps each save, and the CSV. Times show in UTC
+# (TZ=UTC), and the files' times are set, so the samples are the same on
+# every machine.
 #
 #   scripts/readme-samples.sh                  build natively, then rewrite README.md
 #   scripts/readme-samples.sh --check [TOOL WRITER]
@@ -16,8 +20,8 @@ if [[ ${1:-} == --check ]]; then
     shift
 fi
 if (($# == 2)); then
-    tool="$1"
-    writer="$2"
+    tool="$(realpath "$1")"
+    writer="$(realpath "$2")"
 else
     cmake --preset native -S "$root" >/dev/null
     cmake --build --preset native --target quillmere-report write_sample_rating >/dev/null
@@ -25,8 +29,10 @@ else
     writer="$root/build/native/tests/write_sample_rating"
 fi
 
+export TZ=UTC
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+watcher=
+trap '[[ -n $watcher ]] && kill "$watcher" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 "$writer" Rating.sav
 "$writer" later.sav --later
@@ -69,20 +75,85 @@ sample() {
     echo '<!-- end of report-tool samples -->'
 } >samples.md
 
-python3 - "$root/README.md" samples.md "$check" <<'PY'
+# ---- Over time ----
+
+# A file written elsewhere and moved into place with a given modification
+# time (UTC), as a game's save or a backup copy would leave it.
+save_at() {
+    local path=$1 time=$2
+    shift 2
+    "$writer" "$path.new" "$@"
+    touch -d "$time" "$path.new"
+    mv "$path.new" "$path"
+}
+
+mkdir backups
+save_at backups/Rating-20240501T201500Z.sav '2024-05-01 20:15:00Z'
+save_at backups/Rating-20240502T213000Z.sav '2024-05-02 21:30:00Z' --later
+save_at "backups/Rating (copy).sav" '2024-05-03 09:00:00Z' --later
+save_at backups/Rating-20240503T194500Z.sav '2024-05-03 19:45:00Z' --one-more
+save_at backups/fresh.sav '2024-05-04 18:00:00Z' --fresh
+cp backups/Rating-20240501T201500Z.sav backups/damaged.sav
+printf '\x07' | dd of=backups/damaged.sav bs=1 seek=100 conv=notrunc status=none
+
+# The watch, with a save by rename (a new file each time) every second: each
+# line follows its save, and Ctrl+C (SIGINT) ends it with the summary.
+mkdir game
+save_at game/Rating.sav '2024-05-05 20:00:00Z'
+(cd game && exec "$tool" --watch Rating.sav --keep kept --interval 0.1 >../watch.txt 2>&1) &
+watcher=$!
+saves=("2024-05-05 20:06:00Z|--later" "2024-05-05 20:12:00Z|--one-more" "2024-05-05 21:03:00Z|--fresh")
+for entry in "${saves[@]}"; do
+    sleep 1
+    save_at game/Rating.sav "${entry%%|*}" "${entry#*|}"
+done
+sleep 1
+kill -INT "$watcher"
+wait "$watcher" || true
+watcher=
+
+# Lines as a terminal shows them; the summary's time is the moment of Ctrl+C.
+watch_sample() {
+    printf '    $ quillmere-report --watch Rating.sav --keep kept\n'
+    sed '$s/^[0-9-]* [0-9:]* /(Ctrl+C)            /; s/^/    /' watch.txt
+    printf '\n'
+}
+
+{
+    echo '<!-- over-time samples: written by scripts/readme-samples.sh -->'
+    echo
+    echo 'A folder of backups (a damaged copy, a copy of the same bytes under another'
+    echo 'name and a fresh file among them):'
+    echo
+    sample --history backups
+    echo 'While playing, each save as it comes, kept:'
+    echo
+    watch_sample
+    (cd game && sample --history kept)
+    echo 'For a spreadsheet (the first nine of its 64 columns):'
+    echo
+    printf '    $ quillmere-report --history --csv backups > history.csv\n'
+    # (Exit status 1: the damaged copy is skipped, as above.)
+    { "$tool" --history --csv backups 2>/dev/null || true; } |
+        sed '1s/^\xEF\xBB\xBF//; s/\r$//' | cut -d, -f1-9 | sed 's/^/    /'
+    echo '<!-- end of over-time samples -->'
+} >over-time.md
+
+python3 - "$root/README.md" samples.md over-time.md "$check" <<'PY'
 import re, sys
-readme_path, samples_path, check = sys.argv[1], sys.argv[2], sys.argv[3] == "1"
+readme_path, samples_path, over_time_path, check = sys.argv[1:5]
+check = check == "1"
 readme = open(readme_path, encoding="utf-8").read()
-samples = open(samples_path, encoding="utf-8").read().replace("\n\n<!-- end", "\n<!-- end")
-pattern = re.compile(r"<!-- report-tool samples:.*?<!-- end of report-tool samples -->\n",
-                     re.S)
-if not pattern.search(readme):
-    sys.exit("README.md has no report-tool samples markers")
-updated = pattern.sub(lambda _: samples, readme)
+updated = readme
+for path, name in ((samples_path, "report-tool"), (over_time_path, "over-time")):
+    samples = open(path, encoding="utf-8").read().replace("\n\n<!-- end", "\n<!-- end")
+    pattern = re.compile(r"<!-- %s samples:.*?<!-- end of %s samples -->\n" % (name, name), re.S)
+    if not pattern.search(updated):
+        sys.exit("README.md has no %s samples markers" % name)
+    updated = pattern.sub(lambda _: samples, updated)
 if check:
     if updated != readme:
-        sys.exit("README.md's report-tool samples are not the tool's output now; "
-                 "run scripts/readme-samples.sh")
+        sys.exit("README.md's samples are not the tool's output now; run scripts/readme-samples.sh")
 else:
     open(readme_path, "w", encoding="utf-8").write(updated)
 PY
