@@ -21,9 +21,24 @@ struct CopyFile {
 // history needs neither one write per row nor all of it in memory.
 constexpr std::size_t OUTPUT_BATCH = 1 << 16;
 
+// The .sav files directly in `folder`, in the order of their names.
+bool add_folder(const std::string& folder, std::vector<CopyFile>& files)
+{
+    std::vector<std::string> names;
+    std::string error;
+    if (!rating_files_in(folder, names, error)) {
+        report_error(folder + ": " + error);
+        return false;
+    }
+    for (std::string& name : names) {
+        files.push_back({path_in(folder, name), std::move(name)});
+    }
+    return true;
+}
+
 // Every file named and every .sav file directly in each folder named, in
-// the order of the arguments (a folder's in the order of their names). False
-// after the error line when a PATH does not exist or a folder cannot be read.
+// the order of the arguments. False after the error line when a PATH does
+// not exist or a folder cannot be read.
 bool collect(const std::vector<std::string>& paths, std::vector<CopyFile>& files)
 {
     for (const std::string& path : paths) {
@@ -34,18 +49,11 @@ bool collect(const std::vector<std::string>& paths, std::vector<CopyFile>& files
         case PathKind::file:
             files.push_back({path, name_in_path(path)});
             break;
-        case PathKind::folder: {
-            std::vector<std::string> names;
-            std::string error;
-            if (!rating_files_in(path, names, error)) {
-                report_error(path + ": " + error);
+        case PathKind::folder:
+            if (!add_folder(path, files)) {
                 return false;
             }
-            for (std::string& name : names) {
-                files.push_back({path_in(path, name), std::move(name)});
-            }
             break;
-        }
         }
     }
     return true;

@@ -85,7 +85,7 @@ KeepOutcome keep_snapshot(KeptFolder& kept, const unsigned char* bytes,
         return KeepOutcome::failed;
     }
     const std::uint64_t key = snapshot_key(bytes);
-    if (kept.keys.count(key) != 0) {
+    if (kept.keys.contains(key)) {
         return KeepOutcome::already_there;
     }
     // The name of its time, then -2, -3 ... while a name holds other bytes.

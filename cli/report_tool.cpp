@@ -129,20 +129,19 @@ int show(const Input& input, const Options& options, bool several, bool first)
                      code);
     }
     const RatingImage image = image_of(input);
-    int printed = code;
+    std::string out;
     if (options.json) {
         const std::string json = figures_json(input.check, rating_figures(image));
-        printed = print(several ? one_line(with_first_member(json, "file", file)) + "\n" : json,
-                        false, code);
+        out = several ? one_line(with_first_member(json, "file", file)) + "\n" : json;
     } else {
-        std::string text;
         if (several) {
             const char* line_end = options.cp932 ? "\r\n" : LINE_END;
             const std::string name = options.cp932 ? cp932_from_utf8(input.path) : input.path;
-            text = (first ? "" : line_end) + ("==> " + name + " <==") + line_end;
+            out = (first ? "" : line_end) + ("==> " + name + " <==") + line_end;
         }
-        printed = print(text + report_output(image, options.cp932), options.cp932, code);
+        out += report_output(image, options.cp932);
     }
+    const int printed = print(out, !options.json && options.cp932, code);
     if (printed == INVALID) {
         report_error(input.path +
                      ": invalid, the default figures are shown: " + check_line(input.check));

@@ -191,7 +191,6 @@ extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PIO_AP
                                                FILE_INFORMATION_CLASS information_class,
                                                BOOLEAN single_entry, PUNICODE_STRING name,
                                                BOOLEAN restart);
-extern "C" ULONG NTAPI RtlNtStatusToDosError(NTSTATUS status);
 
 namespace {
 
@@ -323,7 +322,7 @@ bool list_files(const std::string& folder, std::vector<std::string>& names, std:
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
             names.push_back(utf8_from_wide(found.cFileName));
         }
-    } while (FindNextFileW(search, &found));
+    } while (FindNextFileW(search, &found) != FALSE);
     const DWORD code = GetLastError();
     FindClose(search);
     if (code != ERROR_NO_MORE_FILES) {
@@ -436,7 +435,7 @@ WriteResult write_new_file(const std::string& folder, const std::string& name,
 
 bool remove_file(const std::string& path, std::string& error)
 {
-    if (!DeleteFileW(wide_from(path, CP_UTF8).c_str())) {
+    if (DeleteFileW(wide_from(path, CP_UTF8).c_str()) == FALSE) {
         error = system_reason(GetLastError());
         return false;
     }

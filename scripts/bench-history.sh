@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Measures the report tool over time (bench/history_bench.py says what):
+# --history --csv of 10,000 files against --check of the same files, the
+# peak memory of 100,000 snapshots, a watch's idle CPU over a minute, and
+# under Wine how often a writer saving every 100 ms has its unshared open
+# refused beside a watch. Prints the figures and keeps them in
+# build/bench/history.txt. Takes about seven minutes.
+#
+# Environment: QUILLMERE_BENCH_WINEPREFIX (default build/bench/wine-prefix).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+bash scripts/install-deps.sh
+
+export QUILLMERE_WINEPREFIX=${QUILLMERE_BENCH_WINEPREFIX:-$root/build/bench/wine-prefix}
+out=$root/build/bench
+log=$out/history-bench.log
+mkdir -p "$out"
+: >"$log"
+
+echo "building (log: $log)"
+cmake --preset native -B build/bench-native -DCMAKE_BUILD_TYPE=Release \
+    -DQUILLMERE_BENCH=ON -DQUILLMERE_TESTS=OFF >>"$log"
+cmake --build build/bench-native --target quillmere-report >>"$log"
+cmake --preset windows >>"$log"
+cmake --build --preset windows --target quillmere-report watch_writer >>"$log"
+
+stop() {
+    WINEPREFIX=$QUILLMERE_WINEPREFIX wineserver -k 2>/dev/null || true
+}
+trap stop EXIT
+
+summary=$out/history.txt.new
+{
+    echo "quillmere-report over time, $(date -u '+%Y-%m-%d %H:%M UTC'), $(wine --version)," \
+        "$(i686-w64-mingw32-g++-posix -dumpfullversion) / $(g++ -dumpfullversion)," \
+        "$(nproc) cores"
+    echo
+    python3 bench/history_bench.py build/bench-native/cli/quillmere-report \
+        build/windows/cli/quillmere-report.exe build/windows/tests/watch_writer.exe \
+        "$root/scripts/wine-run"
+} | tee "$summary"
+mv "$summary" "$out/history.txt"
