@@ -129,13 +129,15 @@ def idle_cpu(native, windows, wine_run, root, seconds):
 
 
 def refused_opens(windows, writer, wine_run, root, saves):
-    lines = []
+    results = []
     for interval in ("0.05", "1"):
         folder = root / ("writer-" + interval)
         folder.mkdir()
         (folder / "Rating.sav").write_bytes(played_image(random.Random(4), 5))
+        # Into a file: a pipe nobody reads until the end would fill and hold the watch.
+        lines = open(folder / "watch.jsonl", "wb")
         watch = subprocess.Popen([wine_run, windows, "--watch", "Rating.sav", "--interval",
-                                  interval, "--json"], cwd=folder, stdout=subprocess.PIPE,
+                                  interval, "--json"], cwd=folder, stdout=lines,
                                  stderr=subprocess.DEVNULL)
         time.sleep(5)
         started = time.perf_counter()
@@ -144,13 +146,15 @@ def refused_opens(windows, writer, wine_run, root, saves):
         elapsed = time.perf_counter() - started
         time.sleep(3)
         watch.send_signal(signal.SIGINT)
-        reported = watch.communicate(timeout=60)[0].count(b'"changes"')
+        watch.wait(timeout=60)
+        lines.close()
+        reported = (folder / "watch.jsonl").read_bytes().count(b'"changes"')
         refused = int(out[3]) if len(out) == 4 else -1
-        lines.append("under Wine, a writer saving every 100 ms (unshared, retrying), %d saves in "
+        results.append("under Wine, a writer saving every 100 ms (unshared, retrying), %d saves in "
                      "%.0f s, beside --watch --interval %s: opens refused %d (%.1f %% of saves); "
                      "saves the watch reported %d" % (saves, elapsed, interval, refused,
                                                       refused / saves * 100, reported))
-    print("\n".join(lines))
+    print("\n".join(results))
 
 
 def main():

@@ -5,6 +5,7 @@
 #include "cli/system.h"
 #include "report/history.h"
 #include "report/kept_name.h"
+#include "report/record_words.h"
 
 namespace {
 
@@ -93,11 +94,13 @@ KeepOutcome keep_snapshot(KeptFolder& kept, const unsigned char* bytes,
         char text[KEPT_NAME_MAX_LENGTH];
         const std::size_t length = write_kept_name(modified_seconds, number, text, sizeof text);
         if (length == 0) {
-            error = "the file's time is outside the years 1970 to 9999";
+            error = record_word(RecordWord::time_out_of_range, Language::english);
             return KeepOutcome::failed;
         }
         name.assign(text, length);
-        const std::string temporary = "." + name.substr(0, name.size() - 4) + ".tmp";
+        // ".Rating-...Z.tmp": the name without ".sav", hidden where a dot hides it.
+        std::string temporary(1, '.');
+        temporary.append(name, 0, name.size() - 4).append(".tmp");
         switch (write_new_file(kept.folder, name, temporary, bytes, RATING_IMAGE_SIZE, error)) {
         case WriteResult::written:
             kept.keys.insert(key);

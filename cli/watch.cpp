@@ -163,9 +163,11 @@ int run_watch(const Options& options)
     watch.format = {options.json, options.cp932};
     watch.keeping = options.has_keep;
     watch.kept.folder = options.keep;
+    // Made and cleaned now; when that fails, each snapshot tries again and
+    // says why it was not kept.
     std::string error;
-    if (watch.keeping && !prepare_kept_folder(watch.kept, error)) {
-        report_error(options.keep + ": cannot keep snapshots there yet: " + error);
+    if (watch.keeping) {
+        prepare_kept_folder(watch.kept, error);
     }
     bool first = true;
     do {

@@ -20,9 +20,9 @@ mkdir -p "$out"
 : >"$log"
 
 echo "building (log: $log)"
-cmake --preset native -B build/bench-native -DCMAKE_BUILD_TYPE=Release \
-    -DQUILLMERE_BENCH=ON -DQUILLMERE_TESTS=OFF >>"$log"
-cmake --build build/bench-native --target quillmere-report >>"$log"
+# The tool as the native preset builds it (optimised, -O2).
+cmake --preset native -B build/bench-tool -DQUILLMERE_TESTS=OFF >>"$log"
+cmake --build build/bench-tool --target quillmere-report >>"$log"
 cmake --preset windows >>"$log"
 cmake --build --preset windows --target quillmere-report watch_writer >>"$log"
 
@@ -37,8 +37,8 @@ summary=$out/history.txt.new
         "$(i686-w64-mingw32-g++-posix -dumpfullversion) / $(g++ -dumpfullversion)," \
         "$(nproc) cores"
     echo
-    python3 bench/history_bench.py build/bench-native/cli/quillmere-report \
-        build/windows/cli/quillmere-report.exe build/windows/tests/watch_writer.exe \
+    python3 bench/history_bench.py "$root/build/bench-tool/cli/quillmere-report" \
+        "$root/build/windows/cli/quillmere-report.exe" "$root/build/windows/tests/watch_writer.exe" \
         "$root/scripts/wine-run"
 } | tee "$summary"
 mv "$summary" "$out/history.txt"

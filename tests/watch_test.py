@@ -97,11 +97,11 @@ def parse(line):
     return json.loads(line, parse_float=str)
 
 
-def watch(command, folder, lines_wanted, writer=None, timeout=120):
+def watch(command, folder, lines_wanted, writer=None, timeout=120, keep="kept"):
     """Runs a watch until it has printed `lines_wanted` lines after the
     start (with the writer run once the start line came), then interrupts
     it. Returns (exit status, lines, errors, writer's output)."""
-    tool = subprocess.Popen(command + ["--watch", "Rating.sav", "--keep", "kept", "--interval",
+    tool = subprocess.Popen(command + ["--watch", "Rating.sav", "--keep", keep, "--interval",
                                        str(INTERVAL), "--json"],
                             cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             stdin=subprocess.DEVNULL)
@@ -223,6 +223,16 @@ def main():
             expect("again: kept", again[0].get("kept"), None)
             expect("again: start figures", again[0].get("start"), expected_figures(saves[-1]))
         expect("again: the folder", sorted(p.name for p in (root / "kept").iterdir()), before)
+        # A folder that cannot be made: a line for the snapshot not kept, and the watch goes on.
+        (root / "Rating.sav").write_bytes(start)
+        code, lines, errors, _ = watch(command, folder, 0, keep=os.path.join("Rating.sav", "kept"))
+        expect("unkeepable: exit status", code, 0)
+        expect("unkeepable: start and summary", [sorted(parse(line)) for line in lines],
+               [["kept", "start", "time"], ["summary", "time"]])
+        error_lines = errors.splitlines()
+        expect("unkeepable: one error line", len(error_lines), 1)
+        if error_lines and "cannot keep the snapshot" not in error_lines[0]:
+            failures.append("unkeepable: %r" % error_lines[0])
     for failure in failures[:8]:
         print(failure)
     print("watch: %d saves (%s), %d differences" % (SAVES, refused, len(failures)))
