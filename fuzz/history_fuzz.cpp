@@ -445,7 +445,9 @@ Bytes first_image_bytes(const Bytes& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Input input{data, size, 0};
-    const std::size_t csv_buffer = 1 + input.byte() * 7u;
+    // 16 ... 8176 bytes: rows cut anywhere, at a cost the fuzzing can bear
+    // (each cut makes the row again; the unit tests take buffers of 1 byte).
+    const std::size_t csv_buffer = 16 + std::size_t{input.byte()} * 32;
     const std::vector<Copy> copies = read_copies(input);
 
     Read read;
