@@ -260,7 +260,8 @@ bool wait_for_focus(const Started& started, HWND expected, const char* what)
     const bool focused = wait_until(WINDOW_TIMEOUT_MS, [&] {
         GUITHREADINFO gui{};
         gui.cbSize = sizeof gui;
-        return GetGUIThreadInfo(started.info.dwThreadId, &gui) && gui.hwndFocus == expected;
+        return GetGUIThreadInfo(started.info.dwThreadId, &gui) != FALSE &&
+               gui.hwndFocus == expected;
     });
     if (!focused) {
         fail("focus never reached %s", what);
