@@ -5,8 +5,8 @@
 //
 //   e2e_driver seal|mkdir|can-open|icon-argb|code-page|run ARGUMENT...
 //
-// (the table COMMANDS at the end, and RUN_OPTIONS for run; the driver prints
-// both when called wrongly).
+// Each command's arguments are in the table COMMANDS at the end, run's
+// options in RUN_OPTIONS; the driver prints them when called wrongly.
 //
 // Exit code 0 when every check held, 1 when one failed, 2 for a usage error.
 // Arguments are taken from the wide command line and converted to the ANSI
@@ -428,7 +428,8 @@ int main()
         std::fprintf(stderr, "unknown command %s\n", arguments[0].c_str());
     }
     for (const Command& command : COMMANDS) {
-        std::fprintf(stderr, "e2e_driver %s %s\n", command.name, command.arguments);
+        std::fprintf(stderr, "e2e_driver %s%s%s\n", command.name,
+                     command.arguments[0] != '\0' ? " " : "", command.arguments);
     }
     return 2;
 }
