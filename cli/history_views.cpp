@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "cli/json.h"
-#include "cli/record_views.h"
 #include "cli/system.h"
 #include "cli/views.h"
 #include "report/check_line.h"

@@ -10,8 +10,7 @@
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"
 #include "report/build_report.h"
-#include "report/rating_changes.h"
-#include "report/rating_figures.h"
+#include "report/record_counts.h"
 
 #ifndef QUILLMERE_VERSION
 #define QUILLMERE_VERSION "unknown"
@@ -97,15 +96,15 @@ int compare(const Options& options)
             return INVALID;
         }
     }
-    const RatingImage before = image_of(older);
-    const RatingImage after = image_of(newer);
-    const RatingChanges changes = rating_changes(before, after);
+    const RecordFigures before = record_figures(image_of(older));
+    const RecordFigures after = record_figures(image_of(newer));
+    const RecordFigures change = figures_difference(after, before);
     const int printed =
-        options.json ? print(changes_json(changes), false, VALID)
-                     : print(changes_text(changes, LINE_END, options.cp932), options.cp932, VALID);
+        options.json ? print(changes_json(change), false, VALID)
+                     : print(changes_text(change, LINE_END, options.cp932), options.cp932, VALID);
     // Fewer battles in the newer file: the two were most likely given the
     // other way round (in a history, where times say which is newer, a restart).
-    if (after.header.total_battles < before.header.total_battles) {
+    if (after.overall.battles < before.overall.battles) {
         report_error(newer.path + " has fewer battles than " + older.path +
                      ": the files look swapped (--since OLD FILE)");
     }
@@ -131,7 +130,7 @@ int show(const Input& input, const Options& options, bool several, bool first)
     const RatingImage image = image_of(input);
     std::string out;
     if (options.json) {
-        const std::string json = figures_json(input.check, rating_figures(image));
+        const std::string json = figures_json(input.check, record_figures(image));
         out = several ? one_line(with_first_member(json, "file", file)) + "\n" : json;
     } else {
         if (several) {

@@ -3,34 +3,11 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include "cli/wide_text.h"
+
 const char* const LINE_END = "\r\n";
 
 namespace {
-
-std::wstring wide_from(const std::string& bytes, UINT code_page)
-{
-    if (bytes.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(bytes.size());
-    const int length = MultiByteToWideChar(code_page, 0, bytes.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(code_page, 0, bytes.data(), size, wide.data(), length);
-    return wide;
-}
-
-std::string utf8_from_wide(const std::wstring& wide)
-{
-    if (wide.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(wide.size());
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
-    return bytes;
-}
 
 DWORD system_message(DWORD code, DWORD language, wchar_t*& text)
 {
@@ -54,7 +31,7 @@ std::string system_reason(DWORD code)
                              wide.back() == L'.' || wide.back() == L'\u3002')) {
         wide.pop_back();
     }
-    return wide.empty() ? "error " + std::to_string(code) : utf8_from_wide(wide);
+    return wide.empty() ? "error " + std::to_string(code) : code_page_from_wide(wide, CP_UTF8);
 }
 
 // GetStdHandle gives null for a stream the process was started without, and
@@ -75,7 +52,7 @@ bool write_to(DWORD which, const std::string& bytes, UINT code_page)
     }
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode)) {
-        const std::wstring wide = wide_from(bytes, code_page);
+        const std::wstring wide = wide_from_code_page(bytes, code_page);
         std::size_t done = 0;
         while (done < wide.size()) {
             DWORD written = 0;
@@ -112,7 +89,7 @@ bool read_input(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SI
     if (standard_input) {
         file = GetStdHandle(STD_INPUT_HANDLE);
     } else {
-        const std::wstring wide = wide_from(path, CP_UTF8);
+        const std::wstring wide = wide_from_code_page(path, CP_UTF8);
         // A folder cannot be opened as a file; say so rather than "access denied".
         const DWORD attributes = GetFileAttributesW(wide.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -155,7 +132,7 @@ bool read_input(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SI
 
 std::string utf8_from_cp932(const std::string& bytes)
 {
-    return utf8_from_wide(wide_from(bytes, 932));
+    return code_page_from_wide(wide_from_code_page(bytes, 932), CP_UTF8);
 }
 
 bool write_output(const std::string& bytes, bool encoding_is_cp932)
@@ -170,15 +147,7 @@ void write_error_line(const std::string& line)
 
 std::string cp932_from_utf8(const std::string& text)
 {
-    const std::wstring wide = wide_from(text, CP_UTF8);
-    if (wide.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(wide.size());
-    const int length = WideCharToMultiByte(932, 0, wide.data(), size, nullptr, 0, "?", nullptr);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(932, 0, wide.data(), size, bytes.data(), length, "?", nullptr);
-    return bytes;
+    return code_page_from_wide(wide_from_code_page(text, CP_UTF8), 932);
 }
 
 // ---- Files for the history and the watch ----
@@ -239,7 +208,7 @@ bool same_state(const FileState& a, const FileState& b)
 
 PathKind path_kind(const std::string& path)
 {
-    const DWORD attributes = GetFileAttributesW(wide_from(path, CP_UTF8).c_str());
+    const DWORD attributes = GetFileAttributesW(wide_from_code_page(path, CP_UTF8).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return is_missing_error(GetLastError()) ? PathKind::missing : PathKind::file;
     }
@@ -249,7 +218,7 @@ PathKind path_kind(const std::string& path)
 bool file_state(const std::string& path, FileState& state, bool& missing, std::string& error)
 {
     missing = false;
-    std::wstring wide = wide_from(path, CP_UTF8);
+    std::wstring wide = wide_from_code_page(path, CP_UTF8);
     std::size_t name_start = wide.size();
     while (name_start > 0 && !is_separator(wide[name_start - 1]) && wide[name_start - 1] != L':') {
         --name_start;
@@ -303,7 +272,7 @@ bool file_state(const std::string& path, FileState& state, bool& missing, std::s
 
 bool list_files(const std::string& folder, std::vector<std::string>& names, std::string& error)
 {
-    std::wstring pattern = wide_from(folder, CP_UTF8);
+    std::wstring pattern = wide_from_code_page(folder, CP_UTF8);
     if (!pattern.empty() && !is_separator(pattern.back()) && pattern.back() != L':') {
         pattern += L'\\';
     }
@@ -320,7 +289,7 @@ bool list_files(const std::string& folder, std::vector<std::string>& names, std:
     }
     do {
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            names.push_back(utf8_from_wide(found.cFileName));
+            names.push_back(code_page_from_wide(found.cFileName, CP_UTF8));
         }
     } while (FindNextFileW(search, &found) != FALSE);
     const DWORD code = GetLastError();
@@ -335,7 +304,7 @@ bool list_files(const std::string& folder, std::vector<std::string>& names, std:
 bool read_shared(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SIZE],
                  std::size_t& count, std::int64_t& modified_seconds, std::string& error)
 {
-    const std::wstring wide = wide_from(path, CP_UTF8);
+    const std::wstring wide = wide_from_code_page(path, CP_UTF8);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         error = "is a folder";
@@ -377,7 +346,7 @@ bool read_shared(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_S
 
 bool make_folders(const std::string& path, std::string& error)
 {
-    const std::wstring wide = wide_from(path, CP_UTF8);
+    const std::wstring wide = wide_from_code_page(path, CP_UTF8);
     // Each level from the top; one that cannot be made (a drive, a share)
     // may still be there, so only the end decides.
     DWORD failure = 0;
@@ -401,8 +370,8 @@ WriteResult write_new_file(const std::string& folder, const std::string& name,
                            const std::string& temp_name, const unsigned char* bytes,
                            std::size_t count, std::string& error)
 {
-    const std::wstring target = wide_from(path_in(folder, name), CP_UTF8);
-    const std::wstring temporary = wide_from(path_in(folder, temp_name), CP_UTF8);
+    const std::wstring target = wide_from_code_page(path_in(folder, name), CP_UTF8);
+    const std::wstring temporary = wide_from_code_page(path_in(folder, temp_name), CP_UTF8);
     if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
         return WriteResult::name_taken;
     }
@@ -435,7 +404,7 @@ WriteResult write_new_file(const std::string& folder, const std::string& name,
 
 bool remove_file(const std::string& path, std::string& error)
 {
-    if (DeleteFileW(wide_from(path, CP_UTF8).c_str()) == FALSE) {
+    if (DeleteFileW(wide_from_code_page(path, CP_UTF8).c_str()) == FALSE) {
         error = system_reason(GetLastError());
         return false;
     }

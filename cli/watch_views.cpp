@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "cli/json.h"
-#include "cli/record_views.h"
 #include "cli/system.h"
+#include "cli/views.h"
 #include "report/figure_text.h"
 #include "report/record_words.h"
 #include "report/roster.h"
