@@ -3,10 +3,11 @@
 
 The file header (32-bit GUI program), the imports (the program's import
 rule in scripts/pe_image.py: KERNEL32 and USER32 only, no C runtime), and
-the three resources the window relies on: dialog 101 word by word, and icon group 102 and the application
-manifest byte for byte against resources/quillmere.ico and
-resources/quillmere.manifest. Prints every failed check and exits with 1;
-prints the size of the file, split into resources and the rest, either way.
+the three resources the window relies on: dialog 101 word by word, and icon
+group 102 and the application manifest byte for byte against
+resources/quillmere.ico and resources/quillmere.manifest. Prints every
+failed check and exits with 1; prints the size of the file, split into
+resources and the rest, either way.
 
 Usage: check_resources.py quillmere.exe
 """
