@@ -26,7 +26,6 @@
 # For every folder that includes this file; the tests and the function below
 # are defined once.
 set(QUILLMERE_WINE_RUN ${PROJECT_SOURCE_DIR}/scripts/wine-run)
-set(QUILLMERE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 include_guard(GLOBAL)
 
 find_program(QUILLMERE_BASH bash REQUIRED)
@@ -39,7 +38,7 @@ add_test(NAME wine_prefix_cleanup
 set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 180)
 set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine_prefix TIMEOUT 60)
 set_tests_properties(wine_prefix_setup wine_prefix_cleanup PROPERTIES
-    ENVIRONMENT QUILLMERE_WINEPREFIX=${QUILLMERE_WINE_PREFIX})
+    ENVIRONMENT QUILLMERE_WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix)
 
 function(quillmere_wine_test)
     cmake_parse_arguments(PARSE_ARGV 0 test "" "NAME;TIMEOUT;WORKING_DIRECTORY" "COMMAND")

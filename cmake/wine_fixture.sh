@@ -7,7 +7,7 @@
 # close).
 #
 #   wine_fixture.sh setup LOG   makes and starts it; the output of Wine and of
-#                               the server goes to LOG
+#                               the server goes to LOG (emptied first)
 #   wine_fixture.sh cleanup     stops the server, and Wine's services with it
 #
 # For the prefix QUILLMERE_WINEPREFIX, with the QUILLMERE_WINE_* settings
@@ -25,6 +25,7 @@ start_wine_server() {
     : "${QUILLMERE_WINEPREFIX:?}"
     export WINEPREFIX=$QUILLMERE_WINEPREFIX
     mkdir -p "$(dirname "$log")"
+    : >"$log"
     # A server left behind by an interrupted run would refuse a second one.
     wineserver -k 2>/dev/null
     wineserver -w 2>/dev/null
