@@ -34,15 +34,18 @@ std::string json_string(const std::string& text)
 std::string one_line(const std::string& json)
 {
     std::string out;
-    for (std::size_t at = 0; at < json.size(); ++at) {
-        if (json[at] != '\n') {
-            out += json[at];
-            continue;
+    out.reserve(json.size());
+    for (std::size_t at = 0; at < json.size();) {
+        const std::size_t end = json.find('\n', at);
+        out.append(json, at, end == std::string::npos ? std::string::npos : end - at);
+        if (end == std::string::npos) {
+            break;
         }
-        while (at + 1 < json.size() && json[at + 1] == ' ') {
-            ++at;
+        at = json.find_first_not_of(' ', end + 1);
+        if (at == std::string::npos) {
+            break;
         }
-        if (!out.empty() && out.back() == ',' && at + 1 < json.size()) {
+        if (!out.empty() && out.back() == ',') {
             out += ' ';
         }
     }

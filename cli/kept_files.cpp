@@ -28,13 +28,6 @@ bool is_temporary(const std::string& name)
            name.compare(name.size() - 4, 4, ".tmp") == 0;
 }
 
-bool by_bytes(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    });
-}
-
 } // namespace
 
 bool rating_files_in(const std::string& folder, std::vector<std::string>& names, std::string& error)
@@ -48,7 +41,8 @@ bool rating_files_in(const std::string& folder, std::vector<std::string>& names,
             names.push_back(std::move(name));
         }
     }
-    std::sort(names.begin(), names.end(), by_bytes);
+    // std::string compares with memcmp: by unsigned bytes.
+    std::sort(names.begin(), names.end());
     return true;
 }
 
