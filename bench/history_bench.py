@@ -105,27 +105,47 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def wineserver_of(prefix):
+    """The pid of the Wine server of `prefix`, or None."""
+    wanted = b"WINEPREFIX=" + os.fsencode(prefix)
+    for entry in Path("/proc").iterdir():
+        try:
+            if entry.name.isdigit() and (entry / "comm").read_text().strip() == "wineserver" \
+                    and wanted in (entry / "environ").read_bytes().split(b"\0"):
+                return int(entry.name)
+        except OSError:
+            continue
+    return None
+
+
 def idle_cpu(native, windows, wine_run, root, seconds):
+    """The natively run watches side by side; those under Wine one at a
+    time, with the CPU their Wine server spends for them."""
     folder = root / "idle"
     folder.mkdir()
     (folder / "Rating.sav").write_bytes(played_image(random.Random(3), 40))
-    runs = []
-    for name, command in (("natively", [native]), ("under Wine", [wine_run, windows])):
-        for interval in ("1", "0.05"):
-            process = subprocess.Popen(command + ["--watch", "Rating.sav", "--interval", interval],
-                                       cwd=folder, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
-            runs.append((name, interval, process))
-    time.sleep(10)  # past start-up
-    before = {id(p): cpu_seconds(p.pid) for _, _, p in runs}
-    time.sleep(seconds)
-    for name, interval, process in runs:
-        used = cpu_seconds(process.pid) - before[id(process)]
-        print("--watch of an unchanging file %s, interval %s s: %.3f s of CPU in %d s (%.3f %%)"
-              % (name, interval, used, seconds, used / seconds * 100))
-        process.send_signal(signal.SIGINT)
-    for _, _, process in runs:
-        process.wait(timeout=60)
+    groups = [[("natively", [native], "1"), ("natively", [native], "0.05")],
+              [("under Wine", [wine_run, windows], "1")],
+              [("under Wine", [wine_run, windows], "0.05")]]
+    for group in groups:
+        runs = [(name, interval, subprocess.Popen(
+            command + ["--watch", "Rating.sav", "--interval", interval], cwd=folder,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)) for name, command, interval in group]
+        time.sleep(10)  # past start-up
+        server = wineserver_of(os.environ.get("QUILLMERE_WINEPREFIX", "")) \
+            if group[0][0] == "under Wine" else None
+        before = {id(p): cpu_seconds(p.pid) for _, _, p in runs}
+        server_before = cpu_seconds(server) if server else 0.0
+        time.sleep(seconds)
+        server_used = cpu_seconds(server) - server_before if server else 0.0
+        for name, interval, process in runs:
+            used = cpu_seconds(process.pid) - before[id(process)]
+            extra = " (and %.3f s of its Wine server's)" % server_used if server else ""
+            print("--watch of an unchanging file %s, interval %s s: %.3f s of CPU in %d s "
+                  "(%.3f %%)%s" % (name, interval, used, seconds, used / seconds * 100, extra))
+            process.send_signal(signal.SIGINT)
+        for _, _, process in runs:
+            process.wait(timeout=60)
 
 
 def refused_opens(windows, writer, wine_run, root, saves):

@@ -97,10 +97,13 @@ def parse(line):
     return json.loads(line, parse_float=str)
 
 
-def watch(command, folder, lines_wanted, writer=None, timeout=120, keep="kept"):
+def watch(command, folder, lines_wanted, writer=None, timeout=120, keep="kept",
+          stop=signal.SIGINT, before_start=None):
     """Runs a watch until it has printed `lines_wanted` lines after the
-    start (with the writer run once the start line came), then interrupts
-    it. Returns (exit status, lines, errors, writer's output)."""
+    start (with the writer run once the start line came), then stops it with
+    `stop`. `before_start`, when given, runs once the watch has had time to
+    look at the file and before its start line is awaited. Returns (exit
+    status, lines, errors, writer's output)."""
     tool = subprocess.Popen(command + ["--watch", "Rating.sav", "--keep", keep, "--interval",
                                        str(INTERVAL), "--json"],
                             cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -109,6 +112,9 @@ def watch(command, folder, lines_wanted, writer=None, timeout=120, keep="kept"):
     threading.Thread(target=reader, args=(tool.stdout, lines), daemon=True).start()
     shown = []
     writer_output = b""
+    if before_start is not None:
+        time.sleep(5 if command[:-1] else 1)  # Wine takes longer to start
+        before_start()
     first = next_line(lines, timeout)
     if first is not None:
         shown.append(first)
@@ -122,7 +128,7 @@ def watch(command, folder, lines_wanted, writer=None, timeout=120, keep="kept"):
                 shown.append(line)
         # Time for a line too many to show itself.
         time.sleep(20 * INTERVAL)
-    tool.send_signal(signal.SIGINT)
+    tool.send_signal(stop)
     try:
         tool.wait(timeout=60)
     except subprocess.TimeoutExpired:
@@ -211,10 +217,12 @@ def main():
                     failures.append("line %d: kept %r for the time %s" % (i, name, event["time"]))
             expect("each save kept once", sorted(contents.values()) == sorted(images), True)
 
-        # Again, with a temporary file a killed watch left: nothing is kept twice.
+        # Again, with a temporary file a killed watch left: nothing is kept twice
+        # (and natively ended by SIGTERM, which under Wine ends a program unasked).
         (root / "kept" / ".Rating-20240501T201500Z.tmp").write_bytes(saves[0][:600])
         before = sorted(p.name for p in (root / "kept").iterdir() if not p.name.endswith(".tmp"))
-        code, lines, errors, _ = watch(command, folder, 0)
+        code, lines, errors, _ = watch(command, folder, 0,
+                                       stop=signal.SIGINT if emulator else signal.SIGTERM)
         expect("again: exit status", code, 0)
         again = [parse(line) for line in lines]
         expect("again: start and summary", [sorted(e) for e in again],
@@ -233,6 +241,16 @@ def main():
         expect("unkeepable: one error line", len(error_lines), 1)
         if error_lines and "cannot keep the snapshot" not in error_lines[0]:
             failures.append("unkeepable: %r" % error_lines[0])
+        # A missing file: said once, waited for, and followed once it comes.
+        os.remove(root / "Rating.sav")
+        code, lines, errors, _ = watch(command, folder, 0, keep="kept-late",
+                                       before_start=lambda: (root / "Rating.sav").write_bytes(start))
+        expect("missing: exit status", code, 0)
+        expect("missing: start figures", parse(lines[0]).get("start") if lines else None,
+               expected_figures(start))
+        expect("missing: said once", len(errors.splitlines()), 1)
+        expect("missing: kept", sorted(p.read_bytes() for p in (root / "kept-late").iterdir()),
+               [start])
     for failure in failures[:8]:
         print(failure)
     print("watch: %d saves (%s), %d differences" % (SAVES, refused, len(failures)))
