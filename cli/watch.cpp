@@ -165,8 +165,8 @@ int run_watch(const Options& options)
     watch.kept.folder = options.keep;
     // Made and cleaned now; when that fails, each snapshot tries again and
     // says why it was not kept.
-    std::string error;
     if (watch.keeping) {
+        std::string error;
         prepare_kept_folder(watch.kept, error);
     }
     bool first = true;
