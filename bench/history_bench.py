@@ -12,7 +12,9 @@
   unshared as the game does and trying again when the open is refused,
   beside a watch: how many of 1,000 saves had an open refused.
 
-    history_bench.py NATIVE_TOOL WINDOWS_TOOL WINDOWS_WRITER WINE_RUN [ROUNDS]"""
+    history_bench.py NATIVE_TOOL WINDOWS_TOOL WINDOWS_WRITER WINE_RUN [ROUNDS [PARTS]]
+
+PARTS picks some of ratio,memory,idle,refused (all by default)."""
 import os
 import random
 import signal
@@ -110,7 +112,7 @@ def wineserver_of(prefix):
     wanted = b"WINEPREFIX=" + os.fsencode(prefix)
     for entry in Path("/proc").iterdir():
         try:
-            if entry.name.isdigit() and (entry / "comm").read_text().strip() == "wineserver" \
+            if entry.name.isdigit() and (entry / "comm").read_text().startswith("wineserver") \
                     and wanted in (entry / "environ").read_bytes().split(b"\0"):
                 return int(entry.name)
         except OSError:
@@ -180,12 +182,17 @@ def refused_opens(windows, writer, wine_run, root, saves):
 def main():
     native, windows, writer, wine_run = sys.argv[1:5]
     rounds = int(sys.argv[5]) if len(sys.argv) > 5 else 15
+    parts = sys.argv[6].split(",") if len(sys.argv) > 6 else ["ratio", "memory", "idle", "refused"]
     with tempfile.TemporaryDirectory() as directory:
         root = Path(directory)
-        history_against_check(native, root, rounds)
-        memory(native, windows, wine_run, root)
-        idle_cpu(native, windows, wine_run, root, 60)
-        refused_opens(windows, writer, wine_run, root, 1000)
+        if "ratio" in parts:
+            history_against_check(native, root, rounds)
+        if "memory" in parts:
+            memory(native, windows, wine_run, root)
+        if "idle" in parts:
+            idle_cpu(native, windows, wine_run, root, 60)
+        if "refused" in parts:
+            refused_opens(windows, writer, wine_run, root, 1000)
 
 
 if __name__ == "__main__":
