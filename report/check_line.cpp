@@ -13,7 +13,7 @@ struct ReasonWords {
 };
 
 constexpr ReasonWords REASONS[] = {
-    {RecordWord::valid, RecordWord::valid, RecordWord::valid},
+    {RecordWord::valid, RecordWord::valid, RecordWord::valid}, // no figures
     {RecordWord::short_file, RecordWord::length, RecordWord::needed},
     {RecordWord::wrong_size_word, RecordWord::found, RecordWord::expected},
     {RecordWord::byte_sum_mismatch, RecordWord::stored, RecordWord::computed},
@@ -54,14 +54,12 @@ std::size_t write_check_line(const RatingCheck& check, Language language, char* 
     if (words == nullptr) {
         return copy_piece({"", 0}, line, capacity);
     }
-    const char* text = record_word(words->text, language);
-    const ReportPiece piece =
-        check.reason == RatingCheckReason::valid
-            ? format_piece("%s", text)
-            : format_piece("%s (%s %d%s%s %d)", text, record_word(words->found, language),
-                           to_wide_integer(check.found),
-                           record_word(RecordWord::separator, language),
-                           record_word(words->expected, language), to_wide_integer(check.expected));
+    // A valid file's line is its sentence alone.
+    const char* format = check.reason == RatingCheckReason::valid ? "%s" : "%s (%s %d%s%s %d)";
+    const ReportPiece piece = format_piece(
+        format, record_word(words->text, language), record_word(words->found, language),
+        to_wide_integer(check.found), record_word(RecordWord::separator, language),
+        record_word(words->expected, language), to_wide_integer(check.expected));
     std::size_t length = copy_piece(piece, line, capacity);
     if (capacity > 0 && length < piece.length) {
         while (length > 0 && continues_character(piece.text[length])) {
