@@ -181,7 +181,7 @@ def refused_opens(windows, writer, wine_run, root, saves):
 
 def main():
     native, windows, writer, wine_run = sys.argv[1:5]
-    rounds = int(sys.argv[5]) if len(sys.argv) > 5 else 15
+    rounds = int(sys.argv[5]) if len(sys.argv) > 5 else 31
     parts = sys.argv[6].split(",") if len(sys.argv) > 6 else ["ratio", "memory", "idle", "refused"]
     with tempfile.TemporaryDirectory() as directory:
         root = Path(directory)
