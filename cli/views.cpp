@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/system.h"
-#include "rating/rating_check_words.h"
+#include "report/check_line.h"
 #include "report/record_words.h"
 
 namespace {
@@ -74,10 +74,9 @@ std::string number(std::int64_t value)
 
 std::string check_fields(const RatingCheck& check)
 {
-    const RatingCheckWords& words = rating_check_words(check.reason, Language::english);
     std::string out = field("valid", check.reason == RatingCheckReason::valid ? "true" : "false");
-    out += ",\n  " + field("reason", quoted(words.code));
-    out += ",\n  " + field("message", quoted(words.text));
+    out += ",\n  " + field("reason", quoted(check_reason_code(check.reason)));
+    out += ",\n  " + field("message", quoted(check_reason_text(check.reason, Language::english)));
     if (check.reason != RatingCheckReason::valid) {
         out += ",\n  " + field("found", number(check.found));
         out += ",\n  " + field("expected", number(check.expected));
@@ -154,13 +153,12 @@ std::string slot_list(const std::vector<std::string>& slots)
 
 std::string check_line(const RatingCheck& check)
 {
-    const RatingCheckWords& words = rating_check_words(check.reason, Language::english);
+    char line[CHECK_LINE_SIZE];
+    write_check_line(check, Language::english, line, sizeof line);
     if (check.reason == RatingCheckReason::valid) {
-        return words.text;
+        return line;
     }
-    return std::string(words.code) + ": " + words.text + " (" + words.found + " " +
-           number(check.found) + word(RecordWord::separator) + words.expected + " " +
-           number(check.expected) + ")";
+    return std::string(check_reason_code(check.reason)) + ": " + line;
 }
 
 std::string changes_text(const RatingChanges& changes, const char* line_end, bool cp932)

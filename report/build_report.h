@@ -11,10 +11,5 @@ using AppendPiece = void (*)(ReportPiece piece, void* context);
 // average rating, an empty line, then two pieces for each shown slot (its
 // counts and rating, then its share of all battles and its name). The pieces
 // joined make the report text. A share or win rate against zero total
-// battles shows as zero.
+// battles shows as zero (share_percent, report/figure_text.h).
 void build_report(const RatingImage& image, AppendPiece append, void* context);
-
-// numerator / total_battles * 100, with total_battles taken as a
-// single-precision float and the rest in double precision; 0.0 when
-// total_battles is 0.
-double share_percent(std::int32_t numerator, std::int32_t total_battles);

@@ -177,3 +177,16 @@ ReportPiece format_piece_values(const char* format, const PieceValue* values, st
     *writer.at = '\0';
     return {piece_buffer, static_cast<std::size_t>(writer.at - piece_buffer)};
 }
+
+std::size_t copy_piece(ReportPiece piece, char* out, std::size_t capacity)
+{
+    if (capacity == 0) {
+        return 0;
+    }
+    std::size_t i = 0;
+    for (; i < piece.length && i + 1 < capacity; ++i) {
+        out[i] = piece.text[i];
+    }
+    out[i] = '\0';
+    return i;
+}

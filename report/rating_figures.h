@@ -8,12 +8,9 @@
 #include <cstdint>
 
 #include "rating/rating_image.h"
+#include "report/figure_text.h"
 #include "report/roster.h"
 #include "report/wide_integer.h"
-
-// Room for any shown percentage or any integer in full, with its sign and a
-// terminator.
-inline constexpr std::size_t NUMBER_TEXT_SIZE = 48;
 
 // A percentage as the report shows it and the fraction it comes from:
 // numerator / total_battles * 100, with total_battles taken as a
@@ -49,6 +46,3 @@ struct RatingFigures {
 
 // The figures build_report shows for `image`.
 RatingFigures rating_figures(const RatingImage& image);
-
-// `value` in full decimal digits, '-' first if negative, NUL-terminated.
-void write_full_digits(WideInteger value, char (&text)[NUMBER_TEXT_SIZE]);

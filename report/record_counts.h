@@ -24,6 +24,16 @@ struct RecordCounts {
 enum class CountField : unsigned char { battles, wins, losses, draws, disconnects, rating };
 inline constexpr std::size_t COUNT_FIELD_COUNT = 6;
 
+// Whose counts a RecordCounts holds: the whole record's, whose rating is the
+// exact average, or a shown slot's, which keeps no disconnections.
+enum class CountsOf : unsigned char { whole_record, slot };
+
+// False for the one field that `counts` never holds: a slot's disconnections.
+constexpr bool holds_field(CountsOf counts, CountField field)
+{
+    return counts == CountsOf::whole_record || field != CountField::disconnects;
+}
+
 // The figures of an image, or the change between two: the whole record, and
 // each shown slot in report order (slots[i] is characters[SHOWN_SLOTS[i]]).
 struct RecordFigures {

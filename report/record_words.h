@@ -1,57 +1,47 @@
-// The words around the record, in English and Japanese (UTF-8): the names of
-// its figures and of their changes, and the labels and sentences of the
-// programs that show them, so every program names a figure the same way.
+// The words around the record, in English and Japanese (UTF-8), one row
+// each: the names of its figures and of their changes, why a file is
+// refused and the names of that reason's figures, so that every program
+// names a figure and tells a reason the same way. The programs' own labels
+// are theirs.
 #pragma once
 
 #include <cstddef>
 
-#include "rating/language.h"
+#include "report/language.h"
+#include "report/record_counts.h"
 
 // Each word's code is its name here, in ASCII.
 enum class RecordWord : unsigned char {
-    // Headings and the file choosers.
-    title,
-    lead,
-    file,
-    earlier,
-    choose,
-    bytes,
-    report,
-    record,
-    changes,
-    earlier_is,
-    // Whether the file shown is valid.
-    no_file,
-    valid,
-    invalid,
-    defaults,
-    unreadable,
-    // The figures, overall and per shown slot.
+    // The figures, of the whole record and of each shown slot.
     overall,
-    character,
     battles,
     wins,
     losses,
     draws,
     disconnects,
-    other,
-    win_rate,
     average,
-    share,
     rating,
-    base_rating,
-    above,
-    below,
     // What changed since an earlier copy.
     no_change,
-    not_compared,
-    // Between the words: after each item of a list but the last, and after
-    // a sentence that another follows.
+    // Why a file is refused, in the order of RatingCheckReason (and that it
+    // is not): each row's code is the reason's code.
+    valid,
+    short_file,
+    wrong_size_word,
+    byte_sum_mismatch,
+    check_value_mismatch,
+    // The names of the reasons' two figures.
+    length,
+    needed,
+    found,
+    expected,
+    stored,
+    computed,
+    // Between the words: after each item of a list but the last.
     separator,
-    sentence_end,
 };
 
-inline constexpr std::size_t RECORD_WORD_COUNT = 34;
+inline constexpr std::size_t RECORD_WORD_COUNT = 21;
 
 // The word's fixed ASCII code, the same in every language ("battles"); ""
 // past the last word.
@@ -60,3 +50,7 @@ const char* record_word_code(RecordWord word);
 // The word in `language`; a language past the last gets the English word,
 // a word past the last "". Never null.
 const char* record_word(RecordWord word, Language language);
+
+// The word that names `field` of `counts`: the whole record's rating is its
+// average rating.
+RecordWord count_field_word(CountField field, CountsOf counts);

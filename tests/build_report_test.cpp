@@ -6,6 +6,7 @@
 #include "cp932.h"
 #include "fixtures.h"
 #include "report/build_report.h"
+#include "report/figure_text.h"
 #include "report/report_text.h"
 #include "report/roster.h"
 

@@ -9,7 +9,7 @@
 #include "rating/integrity.h"
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"
-#include "rating/rating_check_words.h"
+#include "report/check_line.h"
 
 namespace {
 
@@ -125,26 +125,32 @@ TEST(RatingCheckWords, EveryReasonHasItsWordsInBothLanguages)
         RatingCheckReason::valid, RatingCheckReason::short_file, RatingCheckReason::wrong_size_word,
         RatingCheckReason::byte_sum_mismatch, RatingCheckReason::check_value_mismatch};
     static_assert(std::size(reasons) == RATING_CHECK_REASON_COUNT);
+    std::set<std::string> codes;
+    for (const RatingCheckReason reason : reasons) {
+        codes.insert(check_reason_code(reason));
+    }
+    EXPECT_EQ(codes.size(), RATING_CHECK_REASON_COUNT);
     for (const Language language : {Language::english, Language::japanese}) {
-        std::set<std::string> codes;
         std::set<std::string> texts;
         for (const RatingCheckReason reason : reasons) {
             SCOPED_TRACE(static_cast<int>(reason));
-            const RatingCheckWords& words = rating_check_words(reason, language);
-            // The machine name is the same in every language.
-            EXPECT_STREQ(words.code, rating_check_words(reason, Language::english).code);
-            codes.insert(words.code);
-            texts.insert(words.text);
+            texts.insert(check_reason_text(reason, language));
+            // A refused file's line names its two figures after what happened.
+            const RatingCheck check{reason, 11, 22};
+            char line[CHECK_LINE_SIZE];
+            write_check_line(check, language, line, sizeof line);
             const bool has_figures = reason != RatingCheckReason::valid;
-            EXPECT_EQ(std::strlen(words.found) != 0, has_figures);
-            EXPECT_EQ(std::strlen(words.expected) != 0, has_figures);
+            EXPECT_EQ(std::string(line).find(" 11") != std::string::npos, has_figures) << line;
+            EXPECT_EQ(std::string(line).find(" 22)") != std::string::npos, has_figures) << line;
+            EXPECT_EQ(std::string(line).rfind(check_reason_text(reason, language), 0), 0u) << line;
         }
-        EXPECT_EQ(codes.size(), RATING_CHECK_REASON_COUNT);
         EXPECT_EQ(texts.size(), RATING_CHECK_REASON_COUNT);
     }
-    EXPECT_STREQ(rating_check_words(RatingCheckReason::valid, Language::english).text, "valid");
-    EXPECT_STREQ(rating_check_words(RatingCheckReason::byte_sum_mismatch, Language::japanese).text,
+    EXPECT_STREQ(check_reason_code(RatingCheckReason::byte_sum_mismatch), "byte_sum_mismatch");
+    EXPECT_STREQ(check_reason_text(RatingCheckReason::valid, Language::english), "valid");
+    EXPECT_STREQ(check_reason_text(RatingCheckReason::byte_sum_mismatch, Language::japanese),
                  "バイト合計が一致しない");
-    EXPECT_STREQ(rating_check_words(static_cast<RatingCheckReason>(9), Language::japanese).code,
-                 "valid");
+    // An unknown reason gives nothing, never another reason's words.
+    EXPECT_STREQ(check_reason_code(static_cast<RatingCheckReason>(9)), "");
+    EXPECT_STREQ(check_reason_text(static_cast<RatingCheckReason>(9), Language::japanese), "");
 }

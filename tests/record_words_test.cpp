@@ -58,11 +58,14 @@ TEST(RecordWords, WordsAreFoundByName)
         const char* japanese;
     };
     const Case cases[] = {
-        {RecordWord::title, "title", "Quillmere: the rating record", "Quillmere: 対戦成績"},
+        {RecordWord::overall, "overall", "Overall", "通算"},
         {RecordWord::battles, "battles", "Battles", "対戦数"},
         {RecordWord::disconnects, "disconnects", "Disconnections", "切断"},
         {RecordWord::no_change, "no_change", "No change.", "変化なし。"},
-        {RecordWord::sentence_end, "sentence_end", ". ", "。"},
+        {RecordWord::wrong_size_word, "wrong_size_word", "the size word is wrong",
+         "サイズの値が正しくない"},
+        {RecordWord::computed, "computed", "computed", "計算値"},
+        {RecordWord::separator, "separator", ", ", "、"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -75,4 +78,31 @@ TEST(RecordWords, WordsAreFoundByName)
     EXPECT_STREQ(record_word_code(past_last), "");
     EXPECT_STREQ(record_word(past_last, Language::japanese), "");
     EXPECT_STREQ(record_word(RecordWord::wins, static_cast<Language>(LANGUAGE_COUNT)), "Wins");
+}
+
+TEST(RecordWords, EachFieldIsNamedByItsWord)
+{
+    struct Case {
+        CountField field;
+        const char* whole_record;
+        const char* slot;
+    };
+    const Case cases[] = {
+        {CountField::battles, "battles", "battles"},
+        {CountField::wins, "wins", "wins"},
+        {CountField::losses, "losses", "losses"},
+        {CountField::draws, "draws", "draws"},
+        {CountField::disconnects, "disconnects", "disconnects"},
+        // The whole record's rating is its average.
+        {CountField::rating, "average", "rating"},
+    };
+    static_assert(std::size(cases) == COUNT_FIELD_COUNT);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        EXPECT_STREQ(record_word_code(count_field_word(c.field, CountsOf::whole_record)),
+                     c.whole_record);
+        EXPECT_STREQ(record_word_code(count_field_word(c.field, CountsOf::slot)), c.slot);
+    }
+    const auto past_last = static_cast<CountField>(COUNT_FIELD_COUNT);
+    EXPECT_STREQ(record_word_code(count_field_word(past_last, CountsOf::slot)), "");
 }

@@ -7,11 +7,12 @@
 
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"
-#include "rating/rating_check_words.h"
 #include "report/build_report.h"
-#include "report/rating_changes.h"
-#include "report/rating_figures.h"
+#include "report/check_line.h"
+#include "report/figure_text.h"
+#include "report/record_counts.h"
 #include "report/record_words.h"
+#include "web/page_words.h"
 
 #define EXPORT(name) extern "C" __attribute__((export_name(name)))
 
@@ -24,15 +25,22 @@ struct LoadedFile {
     unsigned char bytes[RATING_IMAGE_SIZE]; // the file's first bytes, copied in by the page
     RatingCheck check;
     RatingImage image; // the file's image when valid, the default image otherwise
-    RatingFigures figures;
+    RecordFigures figures;
 };
 
 LoadedFile files[FILE_COUNT];
-RatingChanges changes;
+RecordFigures change_figures; // the file shown less the earlier copy
 
 // The report of one file: fourteen lines of well under 100 bytes each.
 char report[2048];
 std::size_t report_length;
+
+// The last check line and the last figure asked for.
+char line[CHECK_LINE_SIZE];
+char number[NUMBER_TEXT_SIZE];
+
+// What a row past the last holds.
+constexpr RecordCounts NO_COUNTS{};
 
 LoadedFile& file(std::size_t which)
 {
@@ -46,48 +54,14 @@ void append_to_report(ReportPiece piece, void*)
     }
 }
 
-// Figures of the whole record, in the order of figure_total().
-enum class Total : unsigned { battles, wins, losses, draws, disconnects };
-
-// Figures of a shown slot, in the order of figure_slot() and change_slot().
-enum class Slot : unsigned { slot, battles, wins, losses, draws, rating };
-
-// Both RatingFigures and RatingChanges.
-template <typename Totals> std::int64_t total_field(const Totals& totals, unsigned field)
+// The rows of figures the page reads: row 0 the whole record, row 1 + i the
+// shown slot i in report order.
+const RecordCounts& row_of(const RecordFigures& figures, std::size_t row)
 {
-    switch (static_cast<Total>(field)) {
-    case Total::battles:
-        return totals.total_battles;
-    case Total::wins:
-        return totals.total_wins;
-    case Total::losses:
-        return totals.total_losses;
-    case Total::draws:
-        return totals.total_draws;
-    case Total::disconnects:
-        return totals.total_disconnects;
+    if (row == 0) {
+        return figures.overall;
     }
-    return 0;
-}
-
-// Both SlotFigures and SlotChange.
-template <typename SlotRecord> std::int64_t slot_field(const SlotRecord& slot, unsigned field)
-{
-    switch (static_cast<Slot>(field)) {
-    case Slot::slot:
-        return static_cast<std::int64_t>(slot.slot);
-    case Slot::battles:
-        return slot.battles;
-    case Slot::wins:
-        return slot.wins;
-    case Slot::losses:
-        return slot.losses;
-    case Slot::draws:
-        return slot.draws;
-    case Slot::rating:
-        return slot.rating;
-    }
-    return 0;
+    return row <= SHOWN_SLOT_COUNT ? figures.slots[row - 1] : NO_COUNTS;
 }
 
 Language language_of(unsigned language)
@@ -124,18 +98,8 @@ EXPORT("load_file") unsigned load_file(unsigned which, std::size_t count)
     }
     loaded.check = check_rating_bytes(loaded.bytes, count);
     loaded.image = rating_image_after_check(loaded.bytes, loaded.check);
-    loaded.figures = rating_figures(loaded.image);
+    loaded.figures = record_figures(loaded.image);
     return static_cast<unsigned>(loaded.check.reason);
-}
-
-EXPORT("check_found") std::int64_t check_found(unsigned which)
-{
-    return file(which).check.found;
-}
-
-EXPORT("check_expected") std::int64_t check_expected(unsigned which)
-{
-    return file(which).check.expected;
 }
 
 // The report of file `which` (code page 932, CR LF) at report_text(); returns
@@ -152,21 +116,23 @@ EXPORT("report_text") const char* report_text()
     return report;
 }
 
-EXPORT("figure_total") std::int64_t figure_total(unsigned which, unsigned field)
+// The record's fields, in the one order of every row's figures and changes.
+EXPORT("count_field_count") std::size_t count_field_count()
 {
-    return total_field(file(which).figures, field);
+    return COUNT_FIELD_COUNT;
 }
 
-// The win rate as the report shows it, without the percent sign.
-EXPORT("figure_win_rate") const char* figure_win_rate(unsigned which)
+// The code of the word that names `field` of the whole record (`of` 0) or of
+// a shown slot (1): "battles", ...; the whole record's rating is its
+// "average". Null for the field a slot never holds and past the last.
+EXPORT("field_code") const char* field_code(unsigned field, unsigned of)
 {
-    return file(which).figures.win_rate.shown;
-}
-
-// The average rating in full digits.
-EXPORT("figure_average") const char* figure_average(unsigned which)
-{
-    return file(which).figures.average_digits;
+    const auto counts = of == 0 ? CountsOf::whole_record : CountsOf::slot;
+    const auto which_field = static_cast<CountField>(field);
+    if (field >= COUNT_FIELD_COUNT || !holds_field(counts, which_field)) {
+        return nullptr;
+    }
+    return record_word_code(count_field_word(which_field, counts));
 }
 
 EXPORT("shown_slot_count") std::size_t shown_slot_count()
@@ -174,85 +140,94 @@ EXPORT("shown_slot_count") std::size_t shown_slot_count()
     return SHOWN_SLOT_COUNT;
 }
 
-EXPORT("figure_slot") std::int64_t figure_slot(unsigned which, std::size_t index, unsigned field)
+// The roster slot (0-9, 11) of shown slot `index`, and its name (code page 932).
+EXPORT("shown_slot") std::size_t shown_slot(std::size_t index)
 {
-    return index < SHOWN_SLOT_COUNT ? slot_field(file(which).figures.slots[index], field) : 0;
+    return index < SHOWN_SLOT_COUNT ? SHOWN_SLOTS[index] : 0;
 }
 
-// The slot's name, code page 932.
-EXPORT("figure_slot_name") const char* figure_slot_name(unsigned which, std::size_t index)
+EXPORT("slot_name") const char* slot_name(std::size_t index)
 {
-    return index < SHOWN_SLOT_COUNT ? file(which).figures.slots[index].name : "";
+    return index < SHOWN_SLOT_COUNT ? ROSTER[SHOWN_SLOTS[index]].name : "";
 }
 
-// The slot's share of all battles as the report shows it.
-EXPORT("figure_slot_share") const char* figure_slot_share(unsigned which, std::size_t index)
+// Field `field` of row `row` of file `which` in full digits (the texts
+// returned here last until the next call).
+EXPORT("figure") const char* figure(unsigned which, std::size_t row, unsigned field)
 {
-    return index < SHOWN_SLOT_COUNT ? file(which).figures.slots[index].share.shown : "";
+    write_full_digits(count_field(row_of(file(which).figures, row), static_cast<CountField>(field)),
+                      number);
+    return number;
+}
+
+// The rate the report shows for row `row` of file `which`, without the
+// percent sign: the whole record's win rate, a slot's share of all battles.
+EXPORT("figure_rate") const char* figure_rate(unsigned which, std::size_t row)
+{
+    const RecordFigures& figures = file(which).figures;
+    const RecordCounts& counts = row_of(figures, row);
+    if (row == 0) {
+        write_rate(Rate::win_rate, counts.wins, counts.battles, number);
+    } else {
+        write_rate(Rate::share, counts.battles, figures.overall.battles, number);
+    }
+    return number;
 }
 
 // Compares the earlier copy (1) with the file shown (0); returns 1 when any
 // shown figure changed.
 EXPORT("compare_files") unsigned compare_files()
 {
-    changes = rating_changes(files[1].image, files[0].image);
-    return any_change(changes) ? 1 : 0;
+    change_figures = figures_difference(files[0].figures, files[1].figures);
+    return any_change(change_figures) ? 1 : 0;
 }
 
-EXPORT("change_total") std::int64_t change_total(unsigned field)
+// Whether any field of row `row` changed: 1 or 0.
+EXPORT("changed") unsigned changed(std::size_t row)
 {
-    return total_field(changes, field);
+    return counts_are_zero(row_of(change_figures, row)) ? 0 : 1;
 }
 
-// The change of the average rating in full digits.
-EXPORT("change_average") const char* change_average()
+// The change of field `field` of row `row` with its sign ("+3", "0", "-2").
+EXPORT("change") const char* change(std::size_t row, unsigned field)
 {
-    return changes.average_digits;
+    write_signed_change(count_field(row_of(change_figures, row), static_cast<CountField>(field)),
+                        number);
+    return number;
 }
 
-EXPORT("changed_slot_count") std::size_t changed_slot_count()
+// The check's line of file `which` (UTF-8) in `language` (0 English, 1
+// Japanese): what happened and, for a refused file, its two figures by name.
+EXPORT("check_line") const char* check_line(unsigned which, unsigned language)
 {
-    return changes.slot_count;
+    write_check_line(file(which).check, language_of(language), line, sizeof line);
+    return line;
 }
 
-EXPORT("change_slot") std::int64_t change_slot(std::size_t index, unsigned field)
+// The reason's fixed ASCII code ("byte_sum_mismatch"); "" for an unknown one.
+EXPORT("reason_code") const char* reason_code(unsigned reason)
 {
-    return index < changes.slot_count ? slot_field(changes.slots[index], field) : 0;
+    return check_reason_code(static_cast<RatingCheckReason>(reason));
 }
 
-EXPORT("change_slot_name") const char* change_slot_name(std::size_t index)
-{
-    return index < changes.slot_count ? changes.slots[index].name : "";
-}
-
-// A reason's words (UTF-8): part 0 its code, 1 what happened, 2 and 3 the
-// names of its two figures. Language 0 English, 1 Japanese.
-EXPORT("reason_word") const char* reason_word(unsigned reason, unsigned language, unsigned part)
-{
-    const RatingCheckWords& words =
-        rating_check_words(static_cast<RatingCheckReason>(reason), language_of(language));
-    switch (part) {
-    case 0:
-        return words.code;
-    case 1:
-        return words.text;
-    case 2:
-        return words.found;
-    default:
-        return words.expected;
-    }
-}
-
-// The page's own words: the code of word `index` (ASCII, null past the last
-// word) and its text (UTF-8).
+// The words the page shows, by code: the record's words, then the page's
+// own. The code of word `index` (ASCII, null past the last word) and its
+// text (UTF-8).
 EXPORT("page_word_code") const char* page_word_code(std::size_t index)
 {
-    return index < RECORD_WORD_COUNT ? record_word_code(static_cast<RecordWord>(index)) : nullptr;
+    if (index < RECORD_WORD_COUNT) {
+        return record_word_code(static_cast<RecordWord>(index));
+    }
+    return index - RECORD_WORD_COUNT < PAGE_WORD_COUNT ? PAGE_WORDS[index - RECORD_WORD_COUNT].code
+                                                       : nullptr;
 }
 
 EXPORT("page_word") const char* page_word(std::size_t index, unsigned language)
 {
-    return index < RECORD_WORD_COUNT
-               ? record_word(static_cast<RecordWord>(index), language_of(language))
+    if (index < RECORD_WORD_COUNT) {
+        return record_word(static_cast<RecordWord>(index), language_of(language));
+    }
+    return index - RECORD_WORD_COUNT < PAGE_WORD_COUNT
+               ? text_in(PAGE_WORDS[index - RECORD_WORD_COUNT], language_of(language))
                : "";
 }

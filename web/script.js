@@ -7,9 +7,9 @@
 const SHOWN = 0; // the file shown
 const EARLIER = 1; // the earlier copy it is compared with
 
-// The order of the module's Total and Slot fields.
-const TOTALS = ["battles", "wins", "losses", "draws", "disconnects"];
-const SLOT_FIELDS = ["slot", "battles", "wins", "losses", "draws", "rating"];
+// Whose counts a field is named for, as the module numbers them.
+const WHOLE_RECORD = 0;
+const SLOT = 1;
 
 const SVG = "http://www.w3.org/2000/svg";
 const cp932 = new TextDecoder("shift_jis");
@@ -17,6 +17,7 @@ const utf8 = new TextDecoder("utf-8");
 
 let core; // the module's exports
 let words = {}; // the page's words in the page's language, by code
+let fields = []; // the record's fields in the module's order: {whole, slot}, their words' codes
 let language = 0; // 0 English, 1 Japanese, as the module numbers them
 const chosen = [null, null]; // per file: {name, size} and its reason or read error
 const generation = [0, 0]; // per file the latest choice; results of older ones are dropped
@@ -65,9 +66,18 @@ function load_words() {
     }
 }
 
-function reason_words(reason) {
-    const part = (n) => c_text(core.reason_word(reason, language, n));
-    return { code: part(0), text: part(1), found: part(2), expected: part(3) };
+// Each field by the code of the word that names it for the whole record and
+// for a shown slot (null for the field a slot never holds).
+function load_fields() {
+    const code = (field, of) => {
+        const address = core.field_code(field, of);
+        return address === 0 ? null : c_text(address);
+    };
+    const list = [];
+    for (let field = 0; field < core.count_field_count(); ++field) {
+        list.push({ whole: code(field, WHOLE_RECORD), slot: code(field, SLOT) });
+    }
+    return list;
 }
 
 // Only the first bytes of a file are ever read, whatever its size.
@@ -149,38 +159,46 @@ function reason_line(which, entry) {
         return words.unreadable + " " + entry.error + " " + words.defaults;
     }
     if (entry.reason === 0) {
-        return words.valid;
+        return words.file_valid;
     }
-    const reason = reason_words(entry.reason);
-    const found = core.check_found(which);
-    const expected = core.check_expected(which);
-    return words.invalid + " " + reason.text + " (" + reason.found + " " + found + words.separator +
-        reason.expected + " " + expected + ")" + words.sentence_end + words.defaults;
+    return words.file_invalid + " " + c_text(core.check_line(which, language)) + words.sentence_end +
+        words.defaults;
 }
 
-function signed(value) {
-    return (value > 0n ? "+" : "") + value;
+// The codes of the fields a row holds: "whole" or "slot".
+function codes(of) {
+    return fields.map((field) => field[of]).filter((code) => code !== null);
 }
 
-function totals(which) {
-    const figures = {};
-    TOTALS.forEach((name, field) => {
-        figures[name] = core.figure_total(which, field);
+// The figures of row `row` (0 the whole record, 1 + i shown slot i) of file
+// `which`, by their codes.
+function counts(which, row, of) {
+    const record = {};
+    fields.forEach((field, index) => {
+        if (field[of] !== null) {
+            record[field[of]] = BigInt(c_text(core.figure(which, row, index)));
+        }
     });
-    return figures;
+    return record;
 }
 
 function slots(which) {
     const list = [];
     for (let index = 0; index < core.shown_slot_count(); ++index) {
-        const slot = { name: c_text(core.figure_slot_name(which, index), cp932) };
-        SLOT_FIELDS.forEach((name, field) => {
-            slot[name] = core.figure_slot(which, index, field);
-        });
-        slot.share = c_text(core.figure_slot_share(which, index));
-        list.push(slot);
+        list.push(Object.assign(counts(which, 1 + index, "slot"), {
+            slot: core.shown_slot(index),
+            name: c_text(core.slot_name(index), cp932),
+            share: c_text(core.figure_rate(which, 1 + index)),
+        }));
     }
     return list;
+}
+
+// What a row's battles split into, in the module's order: every field but
+// the battles themselves and the rating (the whole record's average).
+function count_parts(record, of) {
+    return codes(of).filter((name) => !["battles", "rating", "average"].includes(name))
+        .map((name) => ({ name, value: record[name] }));
 }
 
 // Battles split into their parts, drawn as one bar; parts below zero (a file
@@ -240,7 +258,7 @@ function with_other(parts, battles) {
 }
 
 function show_figures(which) {
-    const overall = totals(which);
+    const overall = counts(which, 0, "whole");
     const base = core.base_rating();
     const list = slots(which);
     const box = document.getElementById("figures");
@@ -250,13 +268,14 @@ function show_figures(which) {
     const add = (term, value, field) => {
         summary.append(element("dt", {}, term), element("dd", { "data-field": field }, value));
     };
-    for (const name of TOTALS) {
+    for (const name of codes("whole")) {
+        // The win rate stands before the average rating, as in the report.
+        if (name === "average") {
+            add(words.win_rate, c_text(core.figure_rate(which, 0)) + "%", "win_rate");
+        }
         add(words[name], String(overall[name]), name);
     }
-    add(words.win_rate, c_text(core.figure_win_rate(which)) + "%", "win_rate");
-    add(words.average, c_text(core.figure_average(which)), "average");
-    const overall_parts = with_other(TOTALS.slice(1).map((name) => ({ name, value: overall[name] })),
-        overall.battles);
+    const overall_parts = with_other(count_parts(overall, "whole"), overall.battles);
     box.append(summary, picture(words.overall + ": " + words.battles + " " + overall.battles + " (" +
         parts_text(overall_parts) + ")", 320, overall_parts));
     // The pictures speak for themselves to a screen reader; the legend is
@@ -271,7 +290,7 @@ function show_figures(which) {
     const scale = Math.max(100, ...list.map((slot) => Math.abs(Number(slot.rating) - base)));
     const table = element("table", { class: "slots" });
     const head = element("tr");
-    for (const name of ["character", "battles", "wins", "losses", "draws", "rating", "share"]) {
+    for (const name of ["character", ...codes("slot"), "share"]) {
         head.append(element("th", { scope: "col" }, words[name]));
     }
     head.append(element("th", { scope: "col" }));
@@ -280,12 +299,11 @@ function show_figures(which) {
     for (const slot of list) {
         const row = element("tr", { "data-slot": String(slot.slot) });
         row.append(element("th", { scope: "row", lang: "ja" }, slot.name));
-        for (const name of ["battles", "wins", "losses", "draws", "rating"]) {
+        for (const name of codes("slot")) {
             row.append(element("td", { "data-field": name }, String(slot[name])));
         }
         row.append(element("td", { "data-field": "share" }, slot.share + "%"));
-        const parts = with_other(["wins", "losses", "draws"].map((name) => ({ name, value: slot[name] })),
-            slot.battles);
+        const parts = with_other(count_parts(slot, "slot"), slot.battles);
         const label = slot.name + ": " + words.battles + " " + slot.battles + " (" + parts_text(parts) +
             ")" + words.separator + words.rating + " " + slot.rating + " (" + words.base_rating + " " +
             base + ")";
@@ -323,28 +341,29 @@ function show_changes() {
         return;
     }
     const summary = element("dl", { class: "overall", id: "change-summary" });
-    TOTALS.forEach((name, field) => {
-        summary.append(element("dt", {}, words[name]),
-            element("dd", { "data-field": name }, signed(core.change_total(field))));
+    fields.forEach(({ whole }, field) => {
+        summary.append(element("dt", {}, words[whole]),
+            element("dd", { "data-field": whole }, c_text(core.change(0, field))));
     });
-    const average = c_text(core.change_average());
-    summary.append(element("dt", {}, words.average),
-        element("dd", { "data-field": "average" }, average.startsWith("-") || average === "0" ?
-            average : "+" + average));
     list.append(summary);
 
     const table = element("table", { class: "slots" });
     const head = element("tr");
-    for (const name of ["character", "battles", "wins", "losses", "draws", "rating"]) {
+    for (const name of ["character", ...codes("slot")]) {
         head.append(element("th", { scope: "col" }, words[name]));
     }
     table.append(element("thead"), element("tbody"));
     table.tHead.append(head);
-    for (let index = 0; index < core.changed_slot_count(); ++index) {
-        const row = element("tr", { "data-slot": String(core.change_slot(index, 0)) });
-        row.append(element("th", { scope: "row", lang: "ja" }, c_text(core.change_slot_name(index), cp932)));
-        SLOT_FIELDS.slice(1).forEach((name, i) => {
-            row.append(element("td", { "data-field": name }, signed(core.change_slot(index, i + 1))));
+    for (let index = 0; index < core.shown_slot_count(); ++index) {
+        if (core.changed(1 + index) === 0) {
+            continue;
+        }
+        const row = element("tr", { "data-slot": String(core.shown_slot(index)) });
+        row.append(element("th", { scope: "row", lang: "ja" }, c_text(core.slot_name(index), cp932)));
+        fields.forEach(({ slot }, field) => {
+            if (slot !== null) {
+                row.append(element("td", { "data-field": slot }, c_text(core.change(1 + index, field))));
+            }
         });
         table.tBodies[0].append(row);
     }
@@ -361,7 +380,7 @@ function show() {
     document.getElementById("source").textContent = entry === null ? "" : source_line(entry);
     document.getElementById("reason").textContent =
         entry === null ? words.no_file : reason_line(SHOWN, entry);
-    const code = entry === null ? "none" : entry.error !== undefined ? "unreadable" : reason_words(entry.reason).code;
+    const code = entry === null ? "none" : entry.error !== undefined ? "unreadable" : c_text(core.reason_code(entry.reason));
     document.getElementById("reason").dataset.code = code;
     const length = core.build_report_text(SHOWN);
     document.getElementById("report").textContent =
@@ -393,6 +412,7 @@ async function start() {
     core = await load_module();
     language = page_language();
     words = load_words();
+    fields = load_fields();
     document.documentElement.lang = language === 1 ? "ja" : "en";
     document.title = words.title;
     for (const node of document.querySelectorAll("[data-word]")) {

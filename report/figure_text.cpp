@@ -1,0 +1,42 @@
+#include "report/figure_text.h"
+
+#include "report/format_piece.h"
+#include "report/report_text.h"
+
+// x87 arithmetic keeps excess precision and would round the shares
+// differently from every other build; the percentages need IEEE doubles.
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+#error "build for 32-bit x86 with -msse2 -mfpmath=sse"
+#endif
+#if defined(_MSC_VER) && defined(_M_IX86) && (!defined(_M_IX86_FP) || _M_IX86_FP < 2)
+#error "build for 32-bit x86 with /arch:SSE2"
+#endif
+
+double share_percent(std::int32_t numerator, std::int32_t total_battles)
+{
+    if (total_battles == 0) {
+        return 0.0;
+    }
+    const float total = static_cast<float>(total_battles);
+    return static_cast<double>(numerator) / static_cast<double>(total) * 100.0;
+}
+
+void write_rate(Rate rate, std::int64_t numerator, std::int64_t total_battles,
+                char (&text)[NUMBER_TEXT_SIZE])
+{
+    const char* conversion = rate == Rate::win_rate ? WIN_RATE_CONVERSION : SHARE_CONVERSION;
+    const double percent = share_percent(static_cast<std::int32_t>(numerator),
+                                         static_cast<std::int32_t>(total_battles));
+    copy_piece(format_piece(conversion, percent), text, sizeof text);
+}
+
+void write_full_digits(WideInteger value, char (&text)[NUMBER_TEXT_SIZE])
+{
+    copy_piece(format_piece("%d", value), text, sizeof text);
+}
+
+void write_signed_change(WideInteger change, char (&text)[NUMBER_TEXT_SIZE])
+{
+    const bool above_zero = !change.negative && (change.high != 0 || change.low != 0);
+    copy_piece(format_piece(above_zero ? "+%d" : "%d", change), text, sizeof text);
+}

@@ -1,0 +1,87 @@
+#include "report/record_counts.h"
+
+#include "report/average_rating.h"
+
+namespace {
+
+RecordCounts slot_counts(const CharacterRecord& record)
+{
+    return {record.battles, record.wins, record.losses,
+            record.draws,   0,           to_wide_integer(record.rating)};
+}
+
+bool is_zero(const WideInteger& value)
+{
+    return value.high == 0 && value.low == 0;
+}
+
+} // namespace
+
+RecordFigures record_figures(const RatingImage& image)
+{
+    const RatingHeader& header = image.header;
+    RecordFigures figures{};
+    figures.overall = {header.total_battles, header.total_wins,        header.total_losses,
+                       header.total_draws,   header.total_disconnects, average_rating(image)};
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        figures.slots[i] = slot_counts(image.characters[SHOWN_SLOTS[i]]);
+    }
+    return figures;
+}
+
+// The counts are an image's 32-bit words, so no difference overflows; the
+// average can pass 64 bits and takes the wide difference.
+RecordCounts counts_difference(const RecordCounts& after, const RecordCounts& before)
+{
+    return {after.battles - before.battles,         after.wins - before.wins,
+            after.losses - before.losses,           after.draws - before.draws,
+            after.disconnects - before.disconnects, wide_difference(after.rating, before.rating)};
+}
+
+RecordFigures figures_difference(const RecordFigures& after, const RecordFigures& before)
+{
+    RecordFigures change{};
+    change.overall = counts_difference(after.overall, before.overall);
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        change.slots[i] = counts_difference(after.slots[i], before.slots[i]);
+    }
+    return change;
+}
+
+bool counts_are_zero(const RecordCounts& counts)
+{
+    return counts.battles == 0 && counts.wins == 0 && counts.losses == 0 && counts.draws == 0 &&
+           counts.disconnects == 0 && is_zero(counts.rating);
+}
+
+bool any_change(const RecordFigures& change)
+{
+    if (!counts_are_zero(change.overall)) {
+        return true;
+    }
+    for (const RecordCounts& slot : change.slots) {
+        if (!counts_are_zero(slot)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+WideInteger count_field(const RecordCounts& counts, CountField field)
+{
+    switch (field) {
+    case CountField::battles:
+        return to_wide_integer(counts.battles);
+    case CountField::wins:
+        return to_wide_integer(counts.wins);
+    case CountField::losses:
+        return to_wide_integer(counts.losses);
+    case CountField::draws:
+        return to_wide_integer(counts.draws);
+    case CountField::disconnects:
+        return to_wide_integer(counts.disconnects);
+    case CountField::rating:
+        return counts.rating;
+    }
+    return to_wide_integer(0);
+}

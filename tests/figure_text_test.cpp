@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "report/figure_text.h"
+
+namespace {
+
+struct Case {
+    const char* what;
+    WideInteger value;
+    const char* digits;
+    const char* change;
+};
+
+// Zero is never negative in a WideInteger; the widest rows are past 64 bits.
+const Case CASES[] = {
+    {"zero", {false, 0, 0}, "0", "0"},
+    {"one", {false, 0, 1}, "1", "+1"},
+    {"minus one", {true, 0, 1}, "-1", "-1"},
+    {"2^64: the low word zero, still above zero",
+     {false, 1, 0},
+     "18446744073709551616",
+     "+18446744073709551616"},
+    {"minus 2^64", {true, 1, 0}, "-18446744073709551616", "-18446744073709551616"},
+    {"most negative 64-bit",
+     {true, 0, std::uint64_t{1} << 63},
+     "-9223372036854775808",
+     "-9223372036854775808"},
+    {"largest magnitude",
+     {true, UINT64_MAX, UINT64_MAX},
+     "-340282366920938463463374607431768211455",
+     "-340282366920938463463374607431768211455"},
+};
+
+} // namespace
+
+TEST(FigureText, FullDigitsAndSignedChanges)
+{
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.what);
+        char text[NUMBER_TEXT_SIZE];
+        write_full_digits(c.value, text);
+        EXPECT_STREQ(text, c.digits);
+        write_signed_change(c.value, text);
+        EXPECT_STREQ(text, c.change);
+    }
+}
+
+TEST(FigureText, RatesAsTheReportRoundsThem)
+{
+    struct RateCase {
+        Rate rate;
+        std::int64_t numerator;
+        std::int64_t total_battles;
+        const char* text;
+    };
+    const RateCase cases[] = {
+        {Rate::win_rate, 7, 12, "58.33"},
+        {Rate::share, 48, 214, "22.4"},
+        // Exact halves round away from zero: 1/8 = 12.5%, 1/16 = 6.25%.
+        {Rate::share, 1, 8, "12.5"},
+        {Rate::share, 1, 16, "6.3"},
+        {Rate::win_rate, -1, 3, "-33.33"},
+        {Rate::win_rate, 0, 0, "0.00"},
+        {Rate::share, INT32_MAX, 1, "214748364700.0"},
+    };
+    for (const RateCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        char text[NUMBER_TEXT_SIZE];
+        write_rate(c.rate, c.numerator, c.total_battles, text);
+        EXPECT_STREQ(text, c.text);
+    }
+}
