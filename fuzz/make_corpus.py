@@ -174,8 +174,172 @@ def command_lines():
         write("command_line", name, line)
 
 
+class HistoryInput:
+    """Builds an input as fuzz/history_fuzz.cpp reads it: the CSV buffer's
+    size, then copies, each a mode byte (name: bits 0-1, time: bits 2-3,
+    bytes: bits 4-6), the earlier copy it may repeat, its time, name and
+    bytes."""
+
+    BASE, RAW, EARLIER, EDGE = 0, 1, 2, 3  # time modes
+    KEPT_AT_BASE, RAW_NAME, EARLIER_NAME, KEPT_AT_FILE_TIME = 0, 1, 2, 3  # name modes
+    EDIT, REPEAT, REPEAT_LONGER, RAW_BYTES, FLIPPED, CUT = 0, 3, 4, 5, 6, 7  # bytes modes
+    FIELDS = ["battles", "wins", "losses", "draws", "disconnects", "rating", "slot_battles",
+              "slot_wins", "slot_draws", "slot_losses", "aux", "extra", "hidden_battles"]
+
+    def __init__(self, csv_buffer_byte):
+        self.data = bytearray([csv_buffer_byte])
+
+    def copy(self, name, time, content, earlier=0):
+        """name: ("kept", base_offset, kept_how[, extra...]) | ("raw", bytes) |
+        ("earlier",) | ("kept_at_file_time", kept_how[, extra...]);
+        time: ("base", offset) | ("raw", seconds) | ("earlier",) | ("edge", which, step);
+        content: ("edit", [(field, slot, how, value...)]) | ("repeat",) |
+        ("repeat_longer", count, byte) | ("raw", bytes) | ("flipped", at, mask) | ("cut", length)"""
+        modes = {"kept": 0, "raw": 1, "earlier": 2, "kept_at_file_time": 3}
+        times = {"base": 0, "raw": 1, "earlier": 2, "edge": 3}
+        contents = {"edit": 0, "repeat": 3, "repeat_longer": 4, "raw": 5, "flipped": 6, "cut": 7}
+        self.data += bytes([modes[name[0]] | times[time[0]] << 2 | contents[content[0]] << 4, earlier])
+        if time[0] == "base":
+            self.data.append(time[1])
+        elif time[0] == "raw":
+            self.data += struct.pack("<q", time[1])
+        elif time[0] == "edge":
+            self.data += bytes([time[1], time[2] & 0xFF])
+        if name[0] == "kept":
+            self.data.append(name[1])
+            self.kept(name[2:])
+        elif name[0] == "raw":
+            self.data += bytes([len(name[1])]) + name[1]
+        elif name[0] == "kept_at_file_time":
+            self.kept(name[1:])
+        if content[0] == "edit":
+            self.data.append(len(content[1]) - 1)
+            for field, slot, how, *value in content[1]:
+                # A byte that picks both: the slot as what % 11 in report
+                # order, the field as (what >> 4) % 13.
+                index = self.FIELDS.index(field)
+                what = next(w for w in range(256) if w % 11 == slot and (w >> 4) % 13 == index)
+                self.data.append(what)
+                self.data.append(how)
+                if how % 4 == 2:
+                    self.data.append(value[0] & 0xFF)
+                elif how % 4 == 3:
+                    self.data += struct.pack("<i", value[0])
+        elif content[0] == "repeat_longer":
+            self.data += bytes(content[1:3])
+        elif content[0] == "raw":
+            assert len(content[1]) % 8 == 0
+            self.data += bytes([len(content[1]) // 8]) + content[1]
+        elif content[0] == "flipped":
+            self.data += struct.pack("<H", content[1]) + bytes([content[2]])
+        elif content[0] == "cut":
+            self.data += struct.pack("<H", content[1])
+        return self
+
+    def kept(self, how):
+        """how: (bits[, number][, digits][, (at, byte)]): bits 0-1 the number
+        (0 and 1: none, 3: the next byte), 0x10 a number of any digits, 0x20
+        one byte changed."""
+        bits, *rest = how
+        self.data.append(bits)
+        if bits % 4 == 3:
+            self.data.append(rest.pop(0))
+        if bits & 0x10:
+            digits = rest.pop(0)
+            self.data += bytes([len(digits) - 1]) + bytes(int(chr(d)) for d in digits)
+        if bits & 0x20:
+            self.data += bytes(rest.pop(0))
+
+    @staticmethod
+    def played(slot, battles_up, rating):
+        """An edit list: slot `slot`'s battles and the total up by battles_up (0 ... 3)
+        and the slot's rating set to a small signed value."""
+        return [("battles", 0, battles_up << 2), ("slot_battles", slot, battles_up << 2),
+                ("rating", slot, 2, rating)]
+
+
+def histories():
+    H = HistoryInput
+    play = H.played
+    seeds = {}
+    # Kept names and file times mixed, in and out of their order.
+    seeds["kept_and_file_times"] = (
+        H(140)
+        .copy(("kept", 3, 0), ("base", 0), ("edit", play(0, 2, 10)))
+        .copy(("raw", b"backup.sav"), ("base", 1), ("edit", play(3, 1, -20)))
+        .copy(("kept", 5, 2), ("base", 7), ("edit", play(10, 3, 40)))
+        .copy(("raw", b"Rating.sav"), ("base", 6), ("edit", play(1, 1, 5))))
+    # Copies of one image: the earliest stands; longer files hold the same image.
+    seeds["duplicates"] = (
+        H(20)
+        .copy(("raw", b"late.sav"), ("base", 5), ("edit", play(2, 2, 7)))
+        .copy(("raw", b"early.sav"), ("base", 1), ("repeat",), earlier=0)
+        .copy(("raw", b"same_time.sav"), ("earlier",), ("repeat_longer", 3, 0x41), earlier=1)
+        .copy(("earlier",), ("base", 1), ("repeat",), earlier=1))
+    # Damaged and cut files, and bytes of any kind.
+    seeds["invalid_files"] = (
+        H(3)
+        .copy(("raw", b"good.sav"), ("base", 0), ("edit", play(4, 1, 1)))
+        .copy(("raw", b"flipped.sav"), ("base", 1), ("flipped", 600, 0x10))
+        .copy(("raw", b"cut.sav"), ("base", 2), ("cut", 1395))
+        .copy(("raw", b"empty.sav"), ("base", 3), ("cut", 0))
+        .copy(("raw", b"noise.sav"), ("base", 4), ("raw", bytes(range(64)))))
+    # Total battles fall: a restart; then the file goes on.
+    seeds["restart"] = (
+        H(60)
+        .copy(("raw", b"1.sav"), ("base", 0), ("edit", play(0, 3, 30)))
+        .copy(("raw", b"2.sav"), ("base", 1), ("edit", play(0, 3, 40)))
+        .copy(("raw", b"3.sav"), ("base", 2), ("edit", [("battles", 0, 2, -5)]))
+        .copy(("raw", b"4.sav"), ("base", 3), ("edit", play(7, 1, -3))))
+    # One time for all: by total battles, then by name; kept numbers by value.
+    seeds["equal_times"] = (
+        H(255)
+        .copy(("kept_at_file_time", 0), ("base", 0), ("edit", [("aux", 0, 3, 1)]))
+        .copy(("kept_at_file_time", 3, 10), ("earlier",), ("edit", [("aux", 0, 3, 2)]))
+        .copy(("kept_at_file_time", 2), ("earlier",), ("edit", [("extra", 5, 3, 3)]))
+        .copy(("raw", b"z.sav"), ("earlier",), ("edit", [("hidden_battles", 0, 3, 9)]))
+        .copy(("raw", b"a.sav"), ("earlier",), ("edit", play(9, 1, 2))))
+    # Names that only look kept: a 30 February, -1, -02, a long number, 'z'.
+    seeds["kept_lookalikes"] = (
+        H(90)
+        .copy(("kept", 0, 0x20, (11, ord("1"))), ("base", 2), ("edit", play(0, 1, 1)))
+        .copy(("kept", 1, 0x10, b"1"), ("base", 3), ("edit", play(1, 1, 2)))
+        .copy(("kept", 2, 0x10, b"02"), ("base", 4), ("edit", play(2, 1, 3)))
+        .copy(("kept", 3, 0x10, b"123456789012345678901234"), ("base", 5),
+              ("edit", play(3, 1, 4)))
+        .copy(("kept", 4, 0x20, (22, ord("z"))), ("base", 6), ("edit", play(4, 1, 5))))
+    # File times at and past the years 1970 ... 9999, and any time at all.
+    seeds["time_edges"] = (
+        H(7)
+        .copy(("raw", b"first.sav"), ("edge", 0, 0), ("edit", play(0, 1, 1)))
+        .copy(("raw", b"before.sav"), ("edge", 0, -1), ("edit", play(1, 1, 1)))
+        .copy(("raw", b"last.sav"), ("edge", 1, -1), ("edit", play(2, 1, 1)))
+        .copy(("raw", b"after.sav"), ("edge", 1, 0), ("edit", play(3, 1, 1)))
+        .copy(("kept_at_file_time", 0), ("raw", -(2 ** 63)), ("edit", play(5, 1, 1)))
+        .copy(("raw", b"huge.sav"), ("raw", 2 ** 63 - 1), ("edit", play(6, 1, 1))))
+    # Names that need quotes or repair in the CSV, with a one-byte buffer.
+    seeds["csv_names"] = (
+        H(0)
+        .copy(("raw", b'a,"b"\r\nc.sav'), ("base", 0), ("edit", play(0, 1, 1)))
+        .copy(("raw", b"\x93\xbc\xe3\x81,\xed\xa0\x80\xf4\x90.sav"), ("base", 1),
+              ("edit", play(1, 1, 1)))
+        .copy(("raw", "鴇ヶ峰 瑛士.sav".encode()), ("base", 2), ("edit", play(10, 1, 1)))
+        .copy(("raw", b""), ("base", 3), ("edit", [("wins", 0, 3, -7), ("rating", 10, 3, 2 ** 31 - 1)])))
+    # Words of any size: the average past 64 bits, negative counts.
+    seeds["wide_figures"] = (
+        H(33)
+        .copy(("raw", b"w.sav"), ("base", 0),
+              ("edit", [("battles", 0, 3, 2 ** 31 - 1), ("slot_battles", 0, 3, 2 ** 31 - 1),
+                        ("rating", 0, 3, -(2 ** 31)), ("slot_battles", 1, 3, 2 ** 31 - 1)]))
+        .copy(("raw", b"x.sav"), ("base", 1),
+              ("edit", [("slot_battles", 2, 3, -(2 ** 31)), ("draws", 0, 3, -1)])))
+    for name, data in seeds.items():
+        write("history", name, data.data)
+
+
 if __name__ == "__main__":
     rating_files()
     rating_checks()
     report_images()
     command_lines()
+    histories()

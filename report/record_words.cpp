@@ -30,6 +30,10 @@ constexpr RecordRow WORDS[] = {
     {RecordWord::stored, {"stored", {"stored", "記録値"}}},
     {RecordWord::computed, {"computed", {"computed", "計算値"}}},
     {RecordWord::separator, {"separator", {", ", "、"}}},
+    {RecordWord::restart, {"restart", {"restart", "リスタート"}}},
+    {RecordWord::played, {"played", {"Characters played", "使用キャラクター"}}},
+    {RecordWord::time_out_of_range, {"time_out_of_range", {"the file's time is outside the years 1970 to 9999", "ファイルの時刻が1970年から9999年の範囲外"}}},
+    {RecordWord::session, {"session", {"Session", "セッション"}}},
 };
 // clang-format on
 

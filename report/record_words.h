@@ -39,9 +39,16 @@ enum class RecordWord : unsigned char {
     computed,
     // Between the words: after each item of a list but the last.
     separator,
+    // The record over time: a step where total battles fell, the characters
+    // played between two snapshots, a copy whose time no history can hold,
+    // and the figures since a watch began.
+    restart,
+    played,
+    time_out_of_range,
+    session,
 };
 
-inline constexpr std::size_t RECORD_WORD_COUNT = 21;
+inline constexpr std::size_t RECORD_WORD_COUNT = 25;
 
 // The word's fixed ASCII code, the same in every language ("battles"); ""
 // past the last word.

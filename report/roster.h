@@ -4,7 +4,8 @@
 #include <cstddef>
 
 struct RosterSlot {
-    const char* name; // display name, code page 932
+    const char* name;      // display name, code page 932
+    const char* utf8_name; // the same name in UTF-8, for CSV and JSON
     bool shown;
 };
 

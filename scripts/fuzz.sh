@@ -29,9 +29,11 @@ elif [[ -n ${1:-} ]]; then
 fi
 
 # Runs per target in the fixed mode: together well under a minute on two cores.
-declare -A runs=([rating_file]=60000 [report]=40000 [command_line]=200000 [rating_check]=60000)
-declare -A max_len=([rating_file]=4096 [report]=1396 [command_line]=4096 [rating_check]=2048)
-targets=(rating_file report command_line rating_check)
+declare -A runs=([rating_file]=60000 [report]=40000 [command_line]=200000 [rating_check]=60000
+    [history]=20000)
+declare -A max_len=([rating_file]=4096 [report]=1396 [command_line]=4096 [rating_check]=2048
+    [history]=4096)
+targets=(rating_file report command_line rating_check history)
 
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,0 +1,271 @@
+#include "report/history.h"
+
+#include <cstring>
+
+#include "report/kept_name.h"
+#include "report/utc_time.h"
+
+namespace {
+
+// MurmurHash3's 64-bit mixing, one lane over the image's little-endian
+// words: every input bit reaches every key bit, which the file's own 8-bit
+// state cannot give.
+constexpr std::uint64_t MIX_1 = 0x87C37B91114253D5u;
+constexpr std::uint64_t MIX_2 = 0x4CF5AD432745937Fu;
+
+std::uint64_t rotate_left(std::uint64_t value, int bits)
+{
+    return value << bits | value >> (64 - bits);
+}
+
+std::uint64_t final_mix(std::uint64_t value)
+{
+    value ^= value >> 33;
+    value *= 0xFF51AFD7ED558CCDu;
+    value ^= value >> 33;
+    value *= 0xC4CEB9FE1A85EC53u;
+    value ^= value >> 33;
+    return value;
+}
+
+std::uint64_t mix_word(std::uint64_t key, std::uint64_t word)
+{
+    word *= MIX_1;
+    word = rotate_left(word, 31);
+    word *= MIX_2;
+    key ^= word;
+    key = rotate_left(key, 27);
+    return key * 5 + 0x52DCE729;
+}
+
+int compare_numbers(std::int64_t a, std::int64_t b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+// The history's order; see order_history.
+int compare_order(const History& history, const HistoryEntry& a, const HistoryEntry& b)
+{
+    if (const int by_time = compare_numbers(a.time, b.time); by_time != 0) {
+        return by_time;
+    }
+    if (const int by_battles = compare_numbers(a.words.totals[0], b.words.totals[0]);
+        by_battles != 0) {
+        return by_battles;
+    }
+    if (const int by_name = compare_file_names(history.names + a.name_offset, a.name_length,
+                                               history.names + b.name_offset, b.name_length);
+        by_name != 0) {
+        return by_name;
+    }
+    if (a.key != b.key) {
+        return a.key < b.key ? -1 : 1;
+    }
+    return compare_numbers(a.source, b.source);
+}
+
+// Copies of one image together, each set in the history's order.
+int compare_key_then_order(const History& history, const HistoryEntry& a, const HistoryEntry& b)
+{
+    if (a.key != b.key) {
+        return a.key < b.key ? -1 : 1;
+    }
+    return compare_order(history, a, b);
+}
+
+using Compare = int (*)(const History&, const HistoryEntry&, const HistoryEntry&);
+
+void swap_entries(HistoryEntry& a, HistoryEntry& b)
+{
+    const HistoryEntry kept = a;
+    a = b;
+    b = kept;
+}
+
+void sift_down(const History& history, Compare compare, std::size_t root, std::size_t end)
+{
+    HistoryEntry* entries = history.entries;
+    for (;;) {
+        std::size_t child = 2 * root + 1;
+        if (child >= end) {
+            return;
+        }
+        if (child + 1 < end && compare(history, entries[child], entries[child + 1]) < 0) {
+            ++child;
+        }
+        if (compare(history, entries[root], entries[child]) >= 0) {
+            return;
+        }
+        swap_entries(entries[root], entries[child]);
+        root = child;
+    }
+}
+
+// Heap sort: in place, no storage of its own, n log n whatever the input.
+void sort_entries(History& history, Compare compare)
+{
+    const std::size_t count = history.count;
+    for (std::size_t root = count / 2; root > 0; --root) {
+        sift_down(history, compare, root - 1, count);
+    }
+    for (std::size_t end = count; end > 1; --end) {
+        swap_entries(history.entries[0], history.entries[end - 1]);
+        sift_down(history, compare, 0, end - 1);
+    }
+}
+
+} // namespace
+
+std::uint64_t snapshot_key(const unsigned char* bytes)
+{
+    std::uint64_t key = RATING_IMAGE_SIZE;
+    std::size_t at = 0;
+    for (; at + 8 <= RATING_IMAGE_SIZE; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + at, 8);
+        key = mix_word(key, word);
+    }
+    std::uint64_t last = 0;
+    std::memcpy(&last, bytes + at, RATING_IMAGE_SIZE - at);
+    key = mix_word(key, last);
+    return final_mix(key ^ RATING_IMAGE_SIZE);
+}
+
+SnapshotWords snapshot_words(const RatingImage& image)
+{
+    const RatingHeader& header = image.header;
+    SnapshotWords words = {{header.total_battles, header.total_wins, header.total_losses,
+                            header.total_draws, header.total_disconnects},
+                           {}};
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        const CharacterRecord& record = image.characters[SHOWN_SLOTS[i]];
+        std::int32_t* slot = words.slots[i];
+        slot[0] = record.rating;
+        slot[1] = record.battles;
+        slot[2] = record.wins;
+        slot[3] = record.draws;
+        slot[4] = record.losses;
+    }
+    return words;
+}
+
+RecordFigures snapshot_words_figures(const SnapshotWords& words)
+{
+    RatingImage image = default_rating_image();
+    RatingHeader& header = image.header;
+    header.total_battles = words.totals[0];
+    header.total_wins = words.totals[1];
+    header.total_losses = words.totals[2];
+    header.total_draws = words.totals[3];
+    header.total_disconnects = words.totals[4];
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        CharacterRecord& record = image.characters[SHOWN_SLOTS[i]];
+        const std::int32_t* slot = words.slots[i];
+        record.rating = slot[0];
+        record.battles = slot[1];
+        record.wins = slot[2];
+        record.draws = slot[3];
+        record.losses = slot[4];
+    }
+    return record_figures(image);
+}
+
+History make_history(HistoryEntry* entries, std::size_t capacity, unsigned char* names,
+                     std::size_t names_capacity)
+{
+    return {entries, capacity, 0, names, names_capacity, 0, 0};
+}
+
+SnapshotOffered offer_snapshot(History& history, const SnapshotSource& source)
+{
+    SnapshotOffered offered{};
+    offered.check = check_rating_bytes(source.bytes, source.count);
+    const KeptName kept = read_kept_name(source.name, source.name_length);
+    offered.time_from_name = kept.kept;
+    offered.time = kept.kept ? kept.time : source.file_time;
+    if (offered.check.reason != RatingCheckReason::valid) {
+        offered.outcome = SnapshotOutcome::invalid;
+    } else if (!utc_time_in_range(offered.time)) {
+        offered.outcome = SnapshotOutcome::time_out_of_range;
+    } else {
+        constexpr std::size_t POOL_LIMIT = 0xFFFFFFFFu;
+        const std::size_t pool_limit =
+            history.names_capacity < POOL_LIMIT ? history.names_capacity : POOL_LIMIT;
+        if (history.count >= history.capacity || history.names_used > pool_limit ||
+            source.name_length > pool_limit - history.names_used) {
+            offered.outcome = SnapshotOutcome::no_room;
+            return offered;
+        }
+        RatingImage image;
+        std::memcpy(&image, source.bytes, sizeof image);
+
+        HistoryEntry& entry = history.entries[history.count++];
+        entry.time = offered.time;
+        entry.key = snapshot_key(source.bytes);
+        entry.name_offset = static_cast<std::uint32_t>(history.names_used);
+        entry.name_length = static_cast<std::uint32_t>(source.name_length);
+        entry.source = history.offered;
+        entry.time_from_name = kept.kept ? 1 : 0;
+        entry.words = snapshot_words(image);
+        if (source.name_length > 0) {
+            std::memcpy(history.names + history.names_used, source.name, source.name_length);
+        }
+        history.names_used += source.name_length;
+        offered.outcome = SnapshotOutcome::taken;
+    }
+    ++history.offered;
+    return offered;
+}
+
+std::size_t order_history(History& history)
+{
+    sort_entries(history, compare_key_then_order);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < history.count; ++i) {
+        if (kept == 0 || history.entries[kept - 1].key != history.entries[i].key) {
+            history.entries[kept++] = history.entries[i];
+        }
+    }
+    const std::size_t dropped = history.count - kept;
+    history.count = kept;
+    sort_entries(history, compare_order);
+    return dropped;
+}
+
+SnapshotName snapshot_name(const History& history, std::size_t index)
+{
+    const HistoryEntry& entry = history.entries[index];
+    return {history.names + entry.name_offset, entry.name_length};
+}
+
+RecordFigures snapshot_figures(const History& history, std::size_t index)
+{
+    return snapshot_words_figures(history.entries[index].words);
+}
+
+SnapshotStep step_between(const RecordFigures& before, const RecordFigures& after)
+{
+    SnapshotStep step{};
+    if (after.overall.battles < before.overall.battles) {
+        step.kind = StepKind::restart;
+        return step;
+    }
+    step.kind = StepKind::change;
+    step.change = figures_difference(after, before);
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        if (step.change.slots[i].battles > 0) {
+            step.played[step.played_count++] = {i, SHOWN_SLOTS[i], step.change.slots[i].rating};
+        }
+    }
+    return step;
+}
+
+SnapshotStep snapshot_step(const History& history, std::size_t index)
+{
+    if (index == 0 || index >= history.count) {
+        SnapshotStep step{};
+        step.kind = StepKind::first;
+        return step;
+    }
+    return step_between(snapshot_figures(history, index - 1), snapshot_figures(history, index));
+}

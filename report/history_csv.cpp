@@ -1,0 +1,197 @@
+#include "report/history_csv.h"
+
+#include <cstdint>
+
+#include "report/figure_text.h"
+#include "report/utc_time.h"
+#include "report/utf8_text.h"
+
+namespace {
+
+// One row made from its start, keeping only the bytes from `skip` on that
+// fit `capacity`: so a row cut by a full buffer goes on where it stopped.
+// Making a row stops early once a byte finds no room.
+struct RowOut {
+    char* out;
+    std::size_t capacity;
+    std::size_t skip;
+    std::size_t position; // bytes of the row made so far
+    bool full;            // a byte found no room: the row goes on in the next buffer
+};
+
+void put(RowOut& row, char c)
+{
+    if (row.position >= row.skip) {
+        if (row.position - row.skip >= row.capacity) {
+            row.full = true;
+            return;
+        }
+        row.out[row.position - row.skip] = c;
+    }
+    ++row.position;
+}
+
+// The bytes before `skip` are only counted, so going on in a row costs
+// little.
+void put_text(RowOut& row, const char* text, std::size_t length)
+{
+    std::size_t i = 0;
+    if (row.position < row.skip) {
+        const std::size_t before = row.skip - row.position;
+        i = before < length ? before : length;
+        row.position += i;
+    }
+    for (; i < length && !row.full; ++i) {
+        put(row, text[i]);
+    }
+}
+
+bool needs_quotes(const unsigned char* bytes, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        if (bytes[i] == ',' || bytes[i] == '"' || bytes[i] == '\r' || bytes[i] == '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One field of any bytes: repaired to UTF-8, quoted when RFC 4180 asks.
+void put_field(RowOut& row, const unsigned char* bytes, std::size_t length)
+{
+    const bool quoted = needs_quotes(bytes, length);
+    if (quoted) {
+        put(row, '"');
+    }
+    std::size_t at = 0;
+    while (at < length && !row.full) {
+        const Utf8Char c = next_utf8(bytes + at, length - at);
+        if (c.valid) {
+            put_text(row, reinterpret_cast<const char*>(bytes + at), c.length);
+        } else {
+            unsigned char encoded[4];
+            put_text(row, reinterpret_cast<const char*>(encoded),
+                     encode_utf8(c.code_point, encoded));
+        }
+        if (bytes[at] == '"') {
+            put(row, '"');
+        }
+        at += c.length;
+    }
+    if (quoted) {
+        put(row, '"');
+    }
+}
+
+void put_number_text(RowOut& row, const char (&text)[NUMBER_TEXT_SIZE])
+{
+    std::size_t length = 0;
+    while (length < NUMBER_TEXT_SIZE && text[length] != '\0') {
+        ++length;
+    }
+    put_text(row, text, length);
+}
+
+void put_number(RowOut& row, WideInteger value)
+{
+    char text[NUMBER_TEXT_SIZE];
+    write_full_digits(value, text);
+    put_number_text(row, text);
+}
+
+void put_number(RowOut& row, std::int64_t value)
+{
+    put_number(row, to_wide_integer(value));
+}
+
+constexpr char OVERALL_FIELDS[] =
+    "time,file,battles,wins,losses,draws,disconnections,win_rate,average_rating";
+constexpr const char* SLOT_FIELDS[] = {" battles", " wins", " losses", " draws", " rating"};
+
+// The roster's UTF-8 names need neither quotes nor repair (the tests read
+// the header back), so the header's fields are written as they are.
+void put_header(RowOut& row)
+{
+    put_text(row, "\xEF\xBB\xBF", 3);
+    put_text(row, OVERALL_FIELDS, sizeof OVERALL_FIELDS - 1);
+    for (const std::size_t slot : SHOWN_SLOTS) {
+        const char* name = ROSTER[slot].utf8_name;
+        std::size_t name_length = 0;
+        while (name[name_length] != '\0') {
+            ++name_length;
+        }
+        for (const char* field : SLOT_FIELDS) {
+            put(row, ',');
+            put_text(row, name, name_length);
+            std::size_t field_length = 0;
+            while (field[field_length] != '\0') {
+                ++field_length;
+            }
+            put_text(row, field, field_length);
+        }
+    }
+    put_text(row, "\r\n", 2);
+}
+
+void put_snapshot(RowOut& row, const History& history, std::size_t index)
+{
+    const HistoryEntry& entry = history.entries[index];
+    char time[UTC_TIME_TEXT_LENGTH];
+    put_text(row, time, write_utc_time(entry.time, time, sizeof time));
+    put(row, ',');
+    const SnapshotName name = snapshot_name(history, index);
+    put_field(row, name.bytes, name.length);
+
+    const RecordFigures figures = snapshot_figures(history, index);
+    const RecordCounts& overall = figures.overall;
+    const std::int64_t counts[] = {overall.battles, overall.wins, overall.losses, overall.draws,
+                                   overall.disconnects};
+    for (const std::int64_t count : counts) {
+        put(row, ',');
+        put_number(row, count);
+    }
+    put(row, ',');
+    char win_rate[NUMBER_TEXT_SIZE];
+    write_rate(Rate::win_rate, overall.wins, overall.battles, win_rate);
+    put_number_text(row, win_rate);
+    put(row, ',');
+    put_number(row, overall.rating);
+    for (const RecordCounts& slot : figures.slots) {
+        if (row.full) {
+            return;
+        }
+        const std::int64_t slot_counts[] = {slot.battles, slot.wins, slot.losses, slot.draws};
+        for (const std::int64_t count : slot_counts) {
+            put(row, ',');
+            put_number(row, count);
+        }
+        put(row, ',');
+        put_number(row, slot.rating);
+    }
+    put_text(row, "\r\n", 2);
+}
+
+} // namespace
+
+std::size_t write_history_csv(const History& history, HistoryCsvCursor& cursor, char* out,
+                              std::size_t capacity)
+{
+    std::size_t written = 0;
+    while (written < capacity && cursor.row <= history.count) {
+        RowOut row = {out + written, capacity - written, cursor.offset, 0, false};
+        if (cursor.row == 0) {
+            put_header(row);
+        } else {
+            put_snapshot(row, history, cursor.row - 1);
+        }
+        const std::size_t taken = row.position > cursor.offset ? row.position - cursor.offset : 0;
+        written += taken;
+        if (row.full) {
+            cursor.offset += taken;
+        } else {
+            ++cursor.row;
+            cursor.offset = 0;
+        }
+    }
+    return written;
+}

@@ -1,0 +1,31 @@
+// Reading text that should be UTF-8 (file names from any system), so that
+// what the faces write is always valid UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
+
+struct Utf8Char {
+    std::uint32_t code_point; // REPLACEMENT_CHARACTER for a bad sequence
+    std::size_t length;       // bytes taken: 1 ... 4, at least 1 when any byte is left
+    bool valid;               // false when the bytes taken were replaced
+};
+
+// The character at the start of `bytes` (`length` > 0). A valid sequence is
+// the shortest form of a scalar value (no surrogates, nothing past
+// U+10FFFF). Anything else is replaced by one U+FFFD per maximal subpart, as
+// the Unicode Standard recommends and as browsers' and Python's decoders do:
+// a byte that can begin no sequence, or a stray continuation byte, is one
+// replacement; a sequence cut short by a byte that cannot continue it (or by
+// the end) is one replacement for the bytes so far, and reading goes on at
+// the byte that cut it. 0 bytes give {U+FFFD, 0, false}.
+Utf8Char next_utf8(const unsigned char* bytes, std::size_t length);
+
+// The UTF-8 of `code_point` (a scalar value) into `out`; returns 1 ... 4.
+// A surrogate or a value past U+10FFFF writes U+FFFD.
+std::size_t encode_utf8(std::uint32_t code_point, unsigned char (&out)[4]);
+
+// True when all `length` bytes are valid UTF-8.
+bool is_valid_utf8(const unsigned char* bytes, std::size_t length);

@@ -1,0 +1,479 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "report/check_line.h"
+#include "report/format_piece.h"
+#include "report/history.h"
+#include "report/record_counts.h"
+#include "report/skip_line.h"
+
+namespace {
+
+// What a copy holds, in the few figures the rows need: the totals and two
+// shown slots (0 and 11, the first and the last in report order). `aux` is
+// a word nothing shows, to make other bytes with the same figures.
+struct Play {
+    std::int32_t battles;
+    std::int32_t wins;
+    std::int32_t first_battles;
+    std::int32_t first_rating;
+    std::int32_t last_battles;
+    std::int32_t last_rating;
+    std::int32_t aux;
+};
+
+RatingImage image_of(const Play& play)
+{
+    RatingImage image = default_rating_image();
+    image.header.header_aux = play.aux;
+    image.header.total_battles = play.battles;
+    image.header.total_wins = play.wins;
+    image.header.total_losses = play.battles - play.wins;
+    image.characters[0].battles = play.first_battles;
+    image.characters[0].wins = play.first_battles;
+    image.characters[0].rating = play.first_rating;
+    image.characters[11].battles = play.last_battles;
+    image.characters[11].losses = play.last_battles;
+    image.characters[11].rating = play.last_rating;
+    return sealed(image);
+}
+
+enum class Damage : unsigned char { none, short_file, flipped_byte };
+
+struct Copy {
+    std::string name;
+    std::int64_t file_time;
+    Play play;
+    Damage damage = Damage::none;
+};
+
+std::vector<unsigned char> bytes_of_copy(const Copy& copy)
+{
+    std::vector<unsigned char> bytes = bytes_of(image_of(copy.play));
+    if (copy.damage == Damage::short_file) {
+        bytes.resize(1000);
+    } else if (copy.damage == Damage::flipped_byte) {
+        bytes[600] ^= 0x10;
+    } else {
+        bytes.insert(bytes.end(), 20, 0xAB); // bytes past the image are not read
+    }
+    return bytes;
+}
+
+std::string number_text(WideInteger value)
+{
+    const ReportPiece piece = format_piece("%d", value);
+    return {piece.text, piece.length};
+}
+
+std::string signed_text(std::int64_t value)
+{
+    return (value >= 0 ? "+" : "") + number_text(to_wide_integer(value));
+}
+
+// A step as a row reads it: "first", "restart", or "change" with the total
+// battles, wins and average rating changes, then each character played
+// (report place:rating change).
+std::string step_text(const SnapshotStep& step)
+{
+    if (step.kind == StepKind::first) {
+        return "first";
+    }
+    if (step.kind == StepKind::restart) {
+        return "restart";
+    }
+    const RecordCounts& overall = step.change.overall;
+    std::string text = "change " + signed_text(overall.battles) + " " + signed_text(overall.wins) +
+                       " " + (overall.rating.negative ? "" : "+") + number_text(overall.rating);
+    for (std::size_t i = 0; i < step.played_count; ++i) {
+        const PlayedSlot& played = step.played[i];
+        text += " " + std::to_string(played.shown) + ":" +
+                (played.rating_change.negative ? "" : "+") + number_text(played.rating_change);
+        EXPECT_EQ(played.slot, SHOWN_SLOTS[played.shown]);
+    }
+    return text;
+}
+
+struct Read {
+    std::vector<std::string> outcomes; // per copy, in the order offered
+    std::vector<std::string> order;    // "NAME @TIME" per snapshot
+    std::vector<std::string> steps;
+    std::size_t dropped = 0;
+};
+
+const char* outcome_text(const SnapshotOffered& offered)
+{
+    switch (offered.outcome) {
+    case SnapshotOutcome::taken:
+        return "taken";
+    case SnapshotOutcome::invalid:
+        return offered.check.reason == RatingCheckReason::short_file ? "short_file" : "invalid";
+    case SnapshotOutcome::time_out_of_range:
+        return "time_out_of_range";
+    case SnapshotOutcome::no_room:
+        return "no_room";
+    }
+    return "?";
+}
+
+Read read_history(const std::vector<Copy>& copies)
+{
+    std::vector<HistoryEntry> entries(copies.size());
+    std::size_t name_bytes = 0;
+    for (const Copy& copy : copies) {
+        name_bytes += copy.name.size();
+    }
+    std::vector<unsigned char> names(name_bytes);
+    History history = make_history(entries.data(), entries.size(), names.data(), names.size());
+    Read read;
+    for (const Copy& copy : copies) {
+        const std::vector<unsigned char> bytes = bytes_of_copy(copy);
+        const SnapshotSource source = {reinterpret_cast<const unsigned char*>(copy.name.data()),
+                                       copy.name.size(), copy.file_time, bytes.data(),
+                                       bytes.size()};
+        read.outcomes.emplace_back(outcome_text(offer_snapshot(history, source)));
+    }
+    read.dropped = order_history(history);
+    for (std::size_t i = 0; i < history.count; ++i) {
+        const SnapshotName name = snapshot_name(history, i);
+        read.order.push_back(std::string(reinterpret_cast<const char*>(name.bytes), name.length) +
+                             " @" + std::to_string(history.entries[i].time));
+        read.steps.push_back(step_text(snapshot_step(history, i)));
+    }
+    return read;
+}
+
+constexpr std::int64_t T = 1709251200; // 2024-03-01T00:00:00Z
+
+bool same_wide(WideInteger a, WideInteger b)
+{
+    return a.negative == b.negative && a.high == b.high && a.low == b.low;
+}
+
+// Field by field: the records hold padding that need not match.
+bool same_figures(const RecordFigures& a, const RecordFigures& b)
+{
+    for (std::size_t i = 0; i <= SHOWN_SLOT_COUNT; ++i) {
+        const RecordCounts& left = i == 0 ? a.overall : a.slots[i - 1];
+        const RecordCounts& right = i == 0 ? b.overall : b.slots[i - 1];
+        for (std::size_t field = 0; field < COUNT_FIELD_COUNT; ++field) {
+            if (!same_wide(count_field(left, static_cast<CountField>(field)),
+                           count_field(right, static_cast<CountField>(field)))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// Each set of copies is offered in several orders; the history must be the
+// same every time.
+TEST(History, SetsOfCopiesGiveTheirOrderAndSteps)
+{
+    struct Row {
+        const char* what;
+        std::vector<Copy> copies;
+        std::vector<std::string> outcomes;
+        std::vector<std::string> order;
+        std::vector<std::string> steps;
+        std::size_t dropped;
+    };
+    const Play start = {10, 6, 4, 1510, 6, 1490, 0};
+    const Play won_twice = {12, 8, 6, 1532, 6, 1490, 0};   // slot 0 played: +22
+    const Play both_played = {15, 9, 7, 1540, 8, 1470, 0}; // both: +8 and -20
+    const Play fresh = {2, 1, 1, 1510, 1, 1495, 0};        // a new file
+    const Play fresh_on = {3, 2, 2, 1520, 1, 1495, 0};
+    const Play start_other_bytes = {10, 6, 4, 1510, 6, 1490, 77};
+    const Row rows[] = {
+        {"times from kept names and from file times",
+         {{"Rating-20240301T020000Z.sav", T + 999999, won_twice},
+          {"Rating.sav", T + 3 * 3600, both_played},
+          {"backup.sav", T + 3600, start}},
+         {"taken", "taken", "taken"},
+         {"backup.sav @" + std::to_string(T + 3600),
+          "Rating-20240301T020000Z.sav @" + std::to_string(T + 7200),
+          "Rating.sav @" + std::to_string(T + 10800)},
+         {"first", "change +2 +2 +22 0:+22", "change +3 +1 +8 0:+8 10:-20"},
+         0},
+        {"duplicates: the earliest copy stands, with its time and name",
+         {{"late.sav", T + 300, start},
+          {"early.sav", T + 100, start},
+          {"middle.sav", T + 200, start},
+          {"next.sav", T + 400, won_twice}},
+         {"taken", "taken", "taken", "taken"},
+         {"early.sav @" + std::to_string(T + 100), "next.sav @" + std::to_string(T + 400)},
+         {"first", "change +2 +2 +22 0:+22"},
+         2},
+        {"duplicates at one time: the first name by its bytes",
+         {{"b.sav", T, start}, {"B.sav", T, start}, {"a.sav", T, start}},
+         {"taken", "taken", "taken"},
+         {"B.sav @" + std::to_string(T)},
+         {"first"},
+         2},
+        {"invalid files are skipped with their reason",
+         {{"cut.sav", T, start, Damage::short_file},
+          {"flipped.sav", T + 1, won_twice, Damage::flipped_byte},
+          {"good.sav", T + 2, both_played}},
+         {"short_file", "invalid", "taken"},
+         {"good.sav @" + std::to_string(T + 2)},
+         {"first"},
+         0},
+        {"a restart where total battles fall, then changes again",
+         {{"1.sav", T, start},
+          {"2.sav", T + 1, won_twice},
+          {"3.sav", T + 2, fresh},
+          {"4.sav", T + 3, fresh_on}},
+         {"taken", "taken", "taken", "taken"},
+         {"1.sav @" + std::to_string(T), "2.sav @" + std::to_string(T + 1),
+          "3.sav @" + std::to_string(T + 2), "4.sav @" + std::to_string(T + 3)},
+         {"first", "change +2 +2 +22 0:+22", "restart", "change +1 +1 +10 0:+10"},
+         0},
+        {"equal times: by total battles, then by name",
+         {{"z.sav", T, start},
+          {"a.sav", T, both_played},
+          {"m.sav", T, won_twice},
+          {"b.sav", T, start_other_bytes}},
+         {"taken", "taken", "taken", "taken"},
+         {"b.sav @" + std::to_string(T), "z.sav @" + std::to_string(T),
+          "m.sav @" + std::to_string(T), "a.sav @" + std::to_string(T)},
+         {"first", "change +0 +0 +0", "change +2 +2 +22 0:+22", "change +3 +1 +8 0:+8 10:-20"},
+         0},
+        {"one time's kept names by their number",
+         {{"Rating-20240301T000000Z-10.sav", 5, start_other_bytes},
+          {"Rating-20240301T000000Z-2.sav", 5, start},
+          {"Rating-20240301T000000Z.sav", 5, {10, 6, 4, 1510, 6, 1490, 5}}},
+         {"taken", "taken", "taken"},
+         {"Rating-20240301T000000Z.sav @" + std::to_string(T),
+          "Rating-20240301T000000Z-2.sav @" + std::to_string(T),
+          "Rating-20240301T000000Z-10.sav @" + std::to_string(T)},
+         {"first", "change +0 +0 +0", "change +0 +0 +0"},
+         0},
+        {"a file time outside 1970 ... 9999, unless a kept name gives the time",
+         {{"old.sav", -1, start},
+          {"far.sav", 253402300800, won_twice},
+          {"Rating-19700101T000000Z.sav", -5, both_played},
+          {"last.sav", 253402300799, fresh}},
+         {"time_out_of_range", "time_out_of_range", "taken", "taken"},
+         {"Rating-19700101T000000Z.sav @0", "last.sav @253402300799"},
+         {"first", "restart"},
+         0},
+        {"a name that only looks kept is read by its file time",
+         {{"Rating-20240230T000000Z.sav", T + 50, won_twice},
+          {"Rating-20240301T000000Z-1.sav", T + 60, both_played},
+          {"Rating-20240301T000001Z.sav", T + 70, start}},
+         {"taken", "taken", "taken"},
+         {"Rating-20240301T000001Z.sav @" + std::to_string(T + 1),
+          "Rating-20240230T000000Z.sav @" + std::to_string(T + 50),
+          "Rating-20240301T000000Z-1.sav @" + std::to_string(T + 60)},
+         {"first", "change +2 +2 +22 0:+22", "change +3 +1 +8 0:+8 10:-20"},
+         0},
+        {"names of any bytes, the empty one too",
+         {{"", T, won_twice}, {"\xFF\xFE", T, start}, {"a,\"b\"\r\n", T, both_played}},
+         {"taken", "taken", "taken"},
+         {"\xFF\xFE @" + std::to_string(T), " @" + std::to_string(T),
+          "a,\"b\"\r\n @" + std::to_string(T)},
+         {"first", "change +2 +2 +22 0:+22", "change +3 +1 +8 0:+8 10:-20"},
+         0},
+        {"nothing valid", {{"cut.sav", T, start, Damage::short_file}}, {"short_file"}, {}, {}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // As listed, reversed and rotated: the same history each time.
+        for (int variant = 0; variant < 3; ++variant) {
+            SCOPED_TRACE(variant);
+            std::vector<Copy> copies = row.copies;
+            std::vector<std::string> outcomes = row.outcomes;
+            if (variant == 1) {
+                std::reverse(copies.begin(), copies.end());
+                std::reverse(outcomes.begin(), outcomes.end());
+            } else if (variant == 2) {
+                std::rotate(copies.begin(), copies.begin() + 1, copies.end());
+                std::rotate(outcomes.begin(), outcomes.begin() + 1, outcomes.end());
+            }
+            const Read read = read_history(copies);
+            EXPECT_EQ(read.outcomes, outcomes);
+            EXPECT_EQ(read.order, row.order);
+            EXPECT_EQ(read.steps, row.steps);
+            EXPECT_EQ(read.dropped, row.dropped);
+        }
+    }
+}
+
+// The caller's storage: a full one refuses without a change; copied into a
+// larger one, the history goes on.
+TEST(History, FullStorageRefusesAndGrowsByCopying)
+{
+    const std::vector<unsigned char> first = bytes_of(image_of({10, 6, 4, 1510, 6, 1490, 0}));
+    const std::vector<unsigned char> second = bytes_of(image_of({12, 8, 6, 1532, 6, 1490, 0}));
+    const std::string name = "Rating-20240301T000000Z.sav";
+    const std::string other = "b.sav";
+    const auto source = [](const std::string& file, const std::vector<unsigned char>& bytes,
+                           std::int64_t time) {
+        return SnapshotSource{reinterpret_cast<const unsigned char*>(file.data()), file.size(),
+                              time, bytes.data(), bytes.size()};
+    };
+
+    std::vector<HistoryEntry> entries(1);
+    std::vector<unsigned char> names(name.size() + 2);
+    History history = make_history(entries.data(), entries.size(), names.data(), names.size());
+    EXPECT_EQ(offer_snapshot(history, source(name, first, 0)).outcome, SnapshotOutcome::taken);
+    const SnapshotOffered refused = offer_snapshot(history, source(other, second, T + 5));
+    EXPECT_EQ(refused.outcome, SnapshotOutcome::no_room);
+    EXPECT_EQ(refused.time, T + 5);
+    EXPECT_EQ(history.count, 1u);
+    EXPECT_EQ(history.names_used, name.size());
+    EXPECT_EQ(history.offered, 1u);
+    // An invalid copy needs no room.
+    EXPECT_EQ(offer_snapshot(history, source(other, {1, 2, 3}, T)).outcome,
+              SnapshotOutcome::invalid);
+    EXPECT_EQ(history.offered, 2u);
+
+    std::vector<HistoryEntry> more(4);
+    std::copy(entries.begin(), entries.end(), more.begin());
+    history.entries = more.data();
+    history.capacity = more.size();
+    // Room for entries now, not yet for the name.
+    EXPECT_EQ(offer_snapshot(history, source(other, second, T + 5)).outcome,
+              SnapshotOutcome::no_room);
+    std::vector<unsigned char> more_names(64);
+    std::copy(names.begin(), names.end(), more_names.begin());
+    history.names = more_names.data();
+    history.names_capacity = more_names.size();
+    EXPECT_EQ(offer_snapshot(history, source(other, second, T + 5)).outcome,
+              SnapshotOutcome::taken);
+    // The same first 1396 bytes with other bytes after them: one snapshot.
+    std::vector<unsigned char> longer = first;
+    longer.push_back(9);
+    EXPECT_EQ(offer_snapshot(history, source(other, longer, T + 9)).outcome,
+              SnapshotOutcome::taken);
+
+    EXPECT_EQ(order_history(history), 1u);
+    ASSERT_EQ(history.count, 2u);
+    EXPECT_EQ(history.entries[0].time, T);
+    EXPECT_EQ(history.entries[0].time_from_name, 1u);
+    EXPECT_EQ(history.entries[0].source, 0u);
+    const SnapshotName kept = snapshot_name(history, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept.bytes), kept.length), name);
+    EXPECT_EQ(history.entries[1].source, 2u);
+    EXPECT_EQ(history.entries[1].time_from_name, 0u);
+    const SnapshotName next = snapshot_name(history, 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(next.bytes), next.length), other);
+    EXPECT_EQ(snapshot_step(history, 1).kind, StepKind::change);
+}
+
+// The words kept in place of the image give its figures exactly, and a step
+// is the difference of its neighbours' figures.
+TEST(History, KeptWordsGiveTheImagesFiguresAndSteps)
+{
+    std::uint32_t random = 20240301;
+    const auto next = [&random] {
+        random ^= random << 13;
+        random ^= random >> 17;
+        random ^= random << 5;
+        return random % 4 == 0 ? static_cast<std::int32_t>(random)
+                               : static_cast<std::int32_t>(random % 4000) - 20;
+    };
+    RatingImage before = default_rating_image();
+    for (int round = 0; round < 500; ++round) {
+        SCOPED_TRACE(round);
+        RatingImage image = default_rating_image();
+        image.header.total_battles = next();
+        image.header.total_wins = next();
+        image.header.total_losses = next();
+        image.header.total_draws = next();
+        image.header.total_disconnects = next();
+        for (CharacterRecord& record : image.characters) {
+            record.rating = next();
+            record.battles = next();
+            record.wins = next();
+            record.draws = next();
+            record.losses = next();
+            record.extra[3] = next();
+        }
+        const RecordFigures figures = snapshot_words_figures(snapshot_words(image));
+        const RecordFigures expected = record_figures(image);
+        EXPECT_TRUE(same_figures(figures, expected));
+
+        const RecordFigures earlier = record_figures(before);
+        const SnapshotStep step = step_between(earlier, expected);
+        if (expected.overall.battles < earlier.overall.battles) {
+            EXPECT_EQ(step.kind, StepKind::restart);
+            EXPECT_EQ(step.played_count, 0u);
+            EXPECT_FALSE(any_change(step.change));
+        } else {
+            EXPECT_EQ(step.kind, StepKind::change);
+            const RecordFigures change = figures_difference(expected, earlier);
+            EXPECT_TRUE(same_figures(step.change, change));
+            std::size_t played = 0;
+            for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+                if (change.slots[i].battles > 0) {
+                    ASSERT_LT(played, step.played_count);
+                    EXPECT_EQ(step.played[played].shown, i);
+                    EXPECT_TRUE(
+                        same_wide(step.played[played].rating_change, change.slots[i].rating));
+                    ++played;
+                }
+            }
+            EXPECT_EQ(played, step.played_count);
+        }
+        before = image;
+    }
+}
+
+// One flipped bit anywhere in an image gives another key, and every such
+// key differs from every other: the file's own 8-bit check value or the
+// byte sum could not do that.
+TEST(History, EveryBitOfTheImageReachesTheKey)
+{
+    const RatingImage image = image_of({10, 6, 4, 1510, 6, 1490, 0});
+    std::vector<unsigned char> bytes = bytes_of(image);
+    std::vector<std::uint64_t> keys = {snapshot_key(bytes.data())};
+    EXPECT_EQ(snapshot_key(bytes_of(image).data()), keys[0]);
+    for (std::size_t bit = 0; bit < RATING_IMAGE_SIZE * 8; ++bit) {
+        bytes[bit / 8] ^= static_cast<unsigned char>(1u << bit % 8);
+        keys.push_back(snapshot_key(bytes.data()));
+        bytes[bit / 8] ^= static_cast<unsigned char>(1u << bit % 8);
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
+}
+
+// A skipped copy's reason: the check's for invalid bytes, the history's own
+// for a time no history holds; nothing for a copy taken.
+TEST(History, SkippedCopiesSayWhy)
+{
+    SnapshotOffered offered{};
+    offered.outcome = SnapshotOutcome::time_out_of_range;
+    char line[CHECK_LINE_SIZE];
+    EXPECT_STREQ(skip_reason_code(offered), "time_out_of_range");
+    EXPECT_EQ(write_skip_line(offered, Language::english, line, sizeof line),
+              std::strlen("the file's time is outside the years 1970 to 9999"));
+    EXPECT_STREQ(line, "the file's time is outside the years 1970 to 9999");
+    write_skip_line(offered, Language::japanese, line, sizeof line);
+    EXPECT_STREQ(line, "ファイルの時刻が1970年から9999年の範囲外");
+    // Cut before a character that does not fit: "ファ" is 6 bytes.
+    EXPECT_EQ(write_skip_line(offered, Language::japanese, line, 8), 6u);
+    EXPECT_STREQ(line, "ファ");
+
+    offered.outcome = SnapshotOutcome::invalid;
+    offered.check = {RatingCheckReason::short_file, 1000, 1396};
+    EXPECT_STREQ(skip_reason_code(offered), "short_file");
+    write_skip_line(offered, Language::english, line, sizeof line);
+    char check[CHECK_LINE_SIZE];
+    write_check_line(offered.check, Language::english, check, sizeof check);
+    EXPECT_STREQ(line, check);
+
+    offered.outcome = SnapshotOutcome::taken;
+    offered.check = {};
+    EXPECT_STREQ(skip_reason_code(offered), "");
+    EXPECT_EQ(write_skip_line(offered, Language::english, line, sizeof line), 0u);
+    EXPECT_STREQ(line, "");
+}
