@@ -62,6 +62,7 @@ class Browser:
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
         self.driver.set_script_timeout(300)
+        self.phone, self.downloads = phone, downloads
         if phone:
             self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": PHONE[0], "height": PHONE[1], "deviceScaleFactor": scale, "mobile": True})
