@@ -46,14 +46,18 @@ async function load_module() {
     return instance.exports;
 }
 
-// The NUL-terminated text at `address` in the module's memory.
+// The NUL-terminated text at `address` in the module's memory. Most are
+// figures, plain ASCII, read without a decoder: a history reads many.
 function c_text(address, decoder = utf8) {
     const memory = new Uint8Array(core.memory.buffer);
     let end = address;
+    let ascii = decoder === utf8;
     while (memory[end] !== 0) {
+        ascii = ascii && memory[end] < 0x80;
         ++end;
     }
-    return decoder.decode(memory.subarray(address, end));
+    const bytes = memory.subarray(address, end);
+    return ascii ? String.fromCharCode.apply(null, bytes) : decoder.decode(bytes);
 }
 
 function put_bytes(address, bytes) {
@@ -106,9 +110,10 @@ function load_fields() {
     return list;
 }
 
-// A word with its blank (%s) filled.
-function fill(code, value) {
-    return words[code].replace("%s", value);
+// A word with its blanks (%s) filled in order.
+function fill(code, ...values) {
+    let next = 0;
+    return words[code].replace(/%s/g, () => String(values[next++]));
 }
 
 // Copies the bytes in and lets the core check them; returns the reason.
@@ -151,10 +156,11 @@ function show_names(files) {
         (names.length > 4 ? words.separator + "…" : "");
 }
 
-// The files directly in a chosen folder whose names end in .sav, as the
-// report tool reads a folder.
+// The files directly in a chosen folder whose names end in .sav (any
+// case), as the report tool reads a folder.
 function in_folder(files) {
-    return files.filter((file) => /^[^/]*\/[^/]*\.sav$/i.test(file.webkitRelativePath || file.name));
+    return files.filter((file) => (file.webkitRelativePath || file.name).split("/").length <= 2 &&
+        /\.sav$/i.test(file.name));
 }
 
 function folder_files(directory) {
@@ -174,19 +180,22 @@ function folder_files(directory) {
     });
 }
 
-// Dropped files, and the .sav files directly in a dropped folder.
+// Dropped files, and the .sav files directly in a dropped folder. What the
+// drop holds is taken before the first wait: it is gone after the event.
 async function dropped(transfer) {
     const items = Array.from(transfer.items || []).filter((item) => item.kind === "file");
-    const entries_ = items.map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry());
-    if (!entries_.some((entry) => entry && entry.isDirectory)) {
+    const folders = items.map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry())
+        .map((entry) => (entry && entry.isDirectory ? entry : null));
+    const plain = items.map((item) => item.getAsFile());
+    if (!folders.some((folder) => folder !== null)) {
         return Array.from(transfer.files);
     }
     const files = [];
     for (let i = 0; i < items.length; ++i) {
-        if (entries_[i] && entries_[i].isDirectory) {
-            files.push(...await folder_files(entries_[i]));
-        } else if (items[i].getAsFile()) {
-            files.push(items[i].getAsFile());
+        if (folders[i] !== null) {
+            files.push(...await folder_files(folders[i]));
+        } else if (plain[i]) {
+            files.push(plain[i]);
         }
     }
     return files;
@@ -369,8 +378,11 @@ function make_table(id, headings) {
 }
 
 function cell(table, row, field, text, attributes = {}) {
-    const heading = table.tHead.rows[0].cells[row.cells.length].textContent;
-    const node = element("td", Object.assign({ "data-field": field, "data-label": heading }, attributes), text);
+    table.headings = table.headings || Array.from(table.tHead.rows[0].cells, (heading) => heading.textContent);
+    const node = element("td", { "data-field": field, "data-label": table.headings[row.cells.length] }, text);
+    for (const [key, value] of Object.entries(attributes)) {
+        node.setAttribute(key, value);
+    }
     row.append(node);
     return node;
 }
@@ -409,8 +421,7 @@ function show_figures(which) {
     const longest = Math.max(1, ...list.map((slot) => Number(slot.battles)));
     const present = new Set(overall_parts.filter((part) => part.value > 0n).map((part) => part.name));
     const table = make_table(null, ["character", ...codes("slot"), "share"].map((name) => words[name]).concat([""]));
-    const scale_label = words.scale.replace("%s", longest).replace("%s", base - scale).replace("%s", base + scale)
-        .replace("%s", base);
+    const scale_label = fill("scale", longest, base - scale, base + scale, base);
     table.prepend(element("caption", {}, scale_label));
     const heading = table.tHead.rows[0].lastChild;
     heading.setAttribute("aria-label", words.bars);
@@ -626,14 +637,19 @@ function update() {
     }
 }
 
-// The figures of snapshot i of the history.
+// The whole record's figures of snapshot i of the history.
 function snapshot(i) {
     core.history_figures(i);
     return Object.assign(overall_of(SNAPSHOT), {
         time: c_text(core.history_time_text(i)),
         seconds: Number(core.history_time(i)),
-        ratings: slots(SNAPSHOT).map((slot) => String(slot.rating)),
     });
+}
+
+// The rating of shown slot `shown` in snapshot i.
+function snapshot_rating(i, shown) {
+    core.history_figures(i);
+    return c_text(core.figure(SNAPSHOT, 1 + shown, fields.findIndex((field) => field.slot === "rating")));
 }
 
 function local_time(seconds) {
@@ -655,11 +671,13 @@ function ticks(low, high) {
     return list;
 }
 
-// A line chart of the series over time, with its axes labelled and a base
-// line where one is given; each point drawn has its figures in its title.
+// A line chart of the series over time (`times` in seconds, `stamps` as the
+// CSV writes them), each series's text(i) its figure at snapshot i, with the
+// axes labelled and a base line where one is given; each point drawn has
+// its figures in its title.
 // With more points than the chart has room for, every k-th is drawn (and
 // the last): the table below keeps every one.
-function line_chart(title, times, series, base, y_label) {
+function line_chart(title, times, stamps, series, base, y_label) {
     const width = Math.max(300, Math.min(600, document.getElementById("charts").clientWidth));
     const height = 220;
     const left = 56;
@@ -676,7 +694,13 @@ function line_chart(title, times, series, base, y_label) {
     if (drawn[drawn.length - 1] !== count - 1) {
         drawn.push(count - 1);
     }
-    const values = series.flatMap((line) => drawn.map((i) => line.values[i])).filter(Number.isFinite);
+    for (const line of series) {
+        line.texts = [];
+        for (const i of drawn) {
+            line.texts[i] = line.text(i);
+        }
+    }
+    const values = series.flatMap((line) => drawn.map((i) => Number(line.texts[i]))).filter(Number.isFinite);
     if (base !== undefined) {
         values.push(base);
     }
@@ -690,8 +714,7 @@ function line_chart(title, times, series, base, y_label) {
     const x = (t) => left + (t1 === t0 ? room / 2 : ((t - t0) / (t1 - t0)) * room);
     const y = (v) => top + ((high - v) / (high - low)) * (height - top - bottom);
     const image = svg_element("svg", { viewBox: "0 0 " + width + " " + height, class: "chart", role: "img",
-        "aria-label": title + ": " + words.points.replace("%s", count).replace("%s", local_time(t0))
-            .replace("%s", local_time(t1)) });
+        "aria-label": title + ": " + fill("points", count, local_time(t0), local_time(t1)) });
     image.append(svg_element("title", {}, image.getAttribute("aria-label")));
     for (const v of ticks(low, high)) {
         image.append(svg_element("line", { x1: left, y1: y(v), x2: width - right, y2: y(v), class: "grid" }),
@@ -711,13 +734,13 @@ function line_chart(title, times, series, base, y_label) {
             words.base_rating + " " + base));
     }
     for (const line of series) {
-        const points = drawn.filter((i) => Number.isFinite(line.values[i]));
+        const points = drawn.filter((i) => Number.isFinite(Number(line.texts[i])));
         image.append(svg_element("polyline", { class: "line " + line.class,
-            points: points.map((i) => x(times[i]).toFixed(1) + "," + y(line.values[i]).toFixed(1)).join(" ") }));
+            points: points.map((i) => x(times[i]).toFixed(1) + "," + y(Number(line.texts[i])).toFixed(1)).join(" ") }));
         const group = svg_element("g", { class: line.class });
         for (const i of points) {
-            const point = svg_element("circle", { cx: x(times[i]).toFixed(1), cy: y(line.values[i]).toFixed(1), r: 2.5,
-                "data-time": line.times[i], "data-value": line.texts[i] });
+            const point = svg_element("circle", { cx: x(times[i]).toFixed(1), cy: y(Number(line.texts[i])).toFixed(1),
+                r: 2.5, "data-time": stamps[i], "data-value": line.texts[i] });
             point.append(svg_element("title", {}, local_time(times[i]) + ": " + line.name + " " + line.texts[i]));
             group.append(point);
         }
@@ -737,15 +760,13 @@ function show_charts(list) {
     const stamps = list.map((figures) => figures.time);
     const names = slots(SHOWN).map((slot) => slot.name);
     const latest = slots(SHOWN);
-    if (chart_slot < 0 || chart_slot >= names.length) {
+    // At first the character played most; the last choice is None.
+    if (chart_slot < 0 || chart_slot > names.length) {
         chart_slot = latest.reduce((best, slot, i) => (slot.battles > latest[best].battles ? i : best), 0);
     }
-    const series = [{ name: words.average, class: "average", times: stamps,
-        values: list.map((figures) => Number(figures.average)), texts: list.map((figures) => String(figures.average)) }];
+    const series = [{ name: words.average, class: "average", text: (i) => String(list[i].average) }];
     if (chart_slot < names.length) {
-        series.push({ name: names[chart_slot], class: "character", times: stamps,
-            values: list.map((figures) => Number(figures.ratings[chart_slot])),
-            texts: list.map((figures) => figures.ratings[chart_slot]) });
+        series.push({ name: names[chart_slot], class: "character", text: (i) => snapshot_rating(i, chart_slot) });
     }
     const choice = element("select", { id: "chart-character" });
     names.concat([words.none]).forEach((name, i) => {
@@ -760,11 +781,10 @@ function show_charts(list) {
     });
     const label = element("label", { for: "chart-character" }, words.shown_character + " ");
     box.append(element("h3", {}, words.rating_chart), element("p", {}, ""), ...line_chart(words.rating_chart, times,
-        series, core.base_rating(), words.rating));
+        stamps, series, core.base_rating(), words.rating));
     box.children[1].append(label, choice);
-    box.append(element("h3", {}, words.rate_chart), ...line_chart(words.rate_chart, times, [{ name: words.win_rate,
-        class: "rate", times: stamps, values: list.map((figures) => Number(figures.win_rate)),
-        texts: list.map((figures) => figures.win_rate) }], undefined, words.win_rate));
+    box.append(element("h3", {}, words.rate_chart), ...line_chart(words.rate_chart, times, stamps, [{
+        name: words.win_rate, class: "rate", text: (i) => list[i].win_rate }], undefined, words.win_rate));
 }
 
 // What changed in step i of the history, and the characters played.
@@ -859,7 +879,7 @@ function save() {
 }
 
 function show_storage_error(error) {
-    document.getElementById("follow-state").textContent = String(error);
+    document.getElementById("remember-state").textContent = String(error);
 }
 
 async function restore() {

@@ -57,6 +57,13 @@ def main():
             sys.exit("the page had problems:\n  " + "\n  ".join(problems))
         width = PHONE[0] if phone else WIDTH
         height = browser.run("return document.documentElement.scrollHeight")
+        # A screen as tall as the page, so that every history row is in view
+        # and drawn (rows out of view are not).
+        browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": int(options.get("scale", 2 if phone else 1)),
+            "mobile": phone})
+        browser.run_async("requestAnimationFrame(() => requestAnimationFrame(() => done()))")
+        height = browser.run("return document.documentElement.scrollHeight")
         shot = browser.driver.execute_cdp_cmd("Page.captureScreenshot", {
             "format": "png", "captureBeyondViewport": True,
             "clip": {"x": 0, "y": 0, "width": width, "height": height, "scale": 1}})
