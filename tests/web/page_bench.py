@@ -2,8 +2,10 @@
 """The page given a folder of snapshot files: the time from the files
 chosen to the history drawn, beside the time the browser takes only to
 read the same files (each file's first 1396 bytes, as the page reads them),
-in the same browser, rounds taken in turn. Prints both medians and their
-ratio; the goal is at most 1.5.
+in the same browser, rounds taken in turn. Prints both medians and the
+median of the rounds' ratios (each page round against the reading round
+beside it, so the machine's changing load cancels out); the goal is at
+most 1.5.
 
     page_bench.py PAGE [COUNT [ROUNDS]]   (default 10000 files, 5 rounds)"""
 import os
@@ -96,14 +98,14 @@ def main():
             problems = browser.problems()
         if problems:
             sys.exit("the page had problems:\n  " + "\n  ".join(problems))
-    page_time = statistics.median(times[False])
-    floor_time = statistics.median(times[True])
+    ratios = sorted(page / floor for page, floor in zip(times[False], times[True]))
     print("%d snapshot files, %d rounds" % (count, rounds))
     print("page, chosen to history drawn: median %.3f s (%s)" % (
-        page_time, ", ".join("%.3f" % t for t in times[False])))
+        statistics.median(times[False]), ", ".join("%.3f" % t for t in times[False])))
     print("reading alone:                 median %.3f s (%s)" % (
-        floor_time, ", ".join("%.3f" % t for t in times[True])))
-    print("ratio: %.2f (goal at most 1.5)" % (page_time / floor_time))
+        statistics.median(times[True]), ", ".join("%.3f" % t for t in times[True])))
+    print("ratio: median %.2f, from %.2f to %.2f (goal at most 1.5)" % (
+        statistics.median(ratios), ratios[0], ratios[-1]))
 
 
 if __name__ == "__main__":

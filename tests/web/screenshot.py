@@ -2,9 +2,10 @@
 """Opens the built page in headless Chromium, gives it a folder of copies
 of one player's rating file (a month of evenings, written here, or a folder
 given) and saves a picture of the whole page, at a desktop width or on a
-phone's screen.
+phone's screen, or of HEIGHT CSS pixels of it from the element ID down.
 
-    screenshot.py PAGE OUTPUT.png [--phone] [--language=ja] [--folder=FOLDER]"""
+    screenshot.py PAGE OUTPUT.png [--phone] [--language=ja] [--folder=FOLDER]
+                  [--scale=N] [--from=ID --height=HEIGHT]"""
 import base64
 import os
 import random
@@ -63,10 +64,15 @@ def main():
             "width": width, "height": height, "deviceScaleFactor": int(options.get("scale", 2 if phone else 1)),
             "mobile": phone})
         browser.run_async("requestAnimationFrame(() => requestAnimationFrame(() => done()))")
+        top = 0
         height = browser.run("return document.documentElement.scrollHeight")
+        if "from" in options:
+            top = browser.run("return document.getElementById(arguments[0]).getBoundingClientRect().top"
+                              " + scrollY - 8", options["from"])
+            height = min(height - top, int(options.get("height", height)))
         shot = browser.driver.execute_cdp_cmd("Page.captureScreenshot", {
             "format": "png", "captureBeyondViewport": True,
-            "clip": {"x": 0, "y": 0, "width": width, "height": height, "scale": 1}})
+            "clip": {"x": 0, "y": top, "width": width, "height": height, "scale": 1}})
     with open(output, "wb") as file:
         file.write(base64.b64decode(shot["data"]))
     print("screenshot: %s (%d x %d CSS pixels)" % (output, width, height))
