@@ -45,6 +45,8 @@ int run_message_loop(HWND window)
 
 } // namespace
 
+// The ANSI command line is never read: the folder comes from the wide one,
+// which spells any folder name.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     program_instance = instance;

@@ -22,6 +22,9 @@ void program_folder(const char16_t* command_line, char16_t (&folder)[PROGRAM_FOL
     std::size_t i = 0;
     std::size_t last_separator = 0;
     bool has_separator = false;
+    // A longer path is cut here on purpose: the program looks at its first
+    // 260 units at most, all that the buffer holds, and a separator beyond
+    // them does not count.
     while (i < PROGRAM_PATH_LIMIT) {
         const char16_t c = path[i];
         if (c == u'\0' || c == u'"' || (c == u' ' && !quoted)) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Reads a 32-bit Windows executable (PE32): its headers, sections, imports
-and resources, for the checks and measurements beside the program.
+and resources, for the checks and measurements beside the program; and holds
+the one rule for what the shipped program may import (program_import_failures).
 
 Plain functions over the file's bytes; every read is bounds-checked and a
 structure that runs past its data raises Malformed. Only the standard
@@ -227,6 +228,54 @@ def imports(data):
             found.append(Import(dll, functions(lookup - base, f"delayed imports of {dll}"), True))
             at += 32
     return found
+
+
+# ------------------------------------------------- the program's imports
+
+# What the shipped program may import: only these functions of KERNEL32 and
+# USER32, each one Windows XP exports (documented there as available since
+# Windows 2000 or earlier), by name and none delay-loaded; no C runtime. A
+# new import belongs here only after its documentation says so.
+PROGRAM_IMPORTS = {
+    "kernel32.dll": {
+        "CloseHandle", "CreateFileA", "CreateFileW", "CreateMutexA", "CreateMutexW",
+        "ExitProcess", "GetACP", "GetCPInfo", "GetCommandLineA", "GetCommandLineW",
+        "GetFileSize", "GetLastError", "GetModuleFileNameA", "GetModuleFileNameW",
+        "GetModuleHandleA", "GetModuleHandleW", "IsDBCSLeadByte", "IsDBCSLeadByteEx",
+        "IsValidCodePage", "MultiByteToWideChar", "OpenMutexA", "OpenMutexW", "ReadFile",
+        "SetCurrentDirectoryA", "SetCurrentDirectoryW", "WideCharToMultiByte",
+        "lstrlenA", "lstrlenW",
+    },
+    "user32.dll": {
+        "CreateDialogParamA", "CreateDialogParamW", "DefWindowProcA", "DefWindowProcW",
+        "DestroyWindow", "DispatchMessageA", "DispatchMessageW", "GetDlgItem",
+        "GetMessageA", "GetMessageW", "InvalidateRect", "IsDialogMessageA",
+        "IsDialogMessageW", "LoadIconA", "LoadIconW", "LoadImageA", "LoadImageW",
+        "PostQuitMessage", "RedrawWindow", "SendDlgItemMessageA", "SendDlgItemMessageW",
+        "SendMessageA", "SendMessageW", "SetDlgItemTextA", "SetDlgItemTextW",
+        "SetWindowTextA", "SetWindowTextW", "ShowWindow", "TranslateMessage",
+        "UpdateWindow",
+    },
+}
+
+
+def program_import_failures(found):
+    """Each way the imports `found` (from imports()) break the rule above."""
+    if not found:
+        return ["imports: none found (the program needs KERNEL32.dll and USER32.dll)"]
+    failures = []
+    for dll in found:
+        allowed = PROGRAM_IMPORTS.get(dll.dll.lower())
+        if allowed is None:
+            failures.append(f"imports: {dll.dll} (only KERNEL32.dll and USER32.dll)")
+            continue
+        if dll.delayed:
+            failures.append(f"imports: {dll.dll} is delay-loaded")
+        for function in dll.functions:
+            if function not in allowed:
+                failures.append(f"imports: {dll.dll} {function} is not known to be on "
+                                "Windows XP")
+    return failures
 
 
 # ------------------------------------------------------------ resources

@@ -4,9 +4,10 @@
 #   scripts/screenshot.sh <folder with quillmere.exe> <output.png> [japanese|western]
 #
 # japanese (the default): code page 932. western: code page 1252, in a prefix
-# of its own whose dialog font is drawn with the Japanese IPAGothic, standing
-# in for the font linking a Western Windows does (Wine's does not reach the
-# installed font).
+# of its own. Both draw the dialog font with the proportional Japanese
+# IPAPGothic (scripts/wine-run's default): on a Japanese system it stands in
+# for MS UI Gothic, on a Western one for the font linking Windows does (Wine's
+# does not reach the installed font).
 set -euo pipefail
 folder=$(cd "$1" && pwd)
 output=$2
@@ -21,7 +22,6 @@ japanese)
 western)
     export QUILLMERE_WINEPREFIX="${QUILLMERE_WINEPREFIX:-$root/build/run/wine-prefix-western}"
     export QUILLMERE_WINE_LOCALE=C.UTF-8
-    export QUILLMERE_WINE_DIALOG_FONT=IPAGothic
     ;;
 *)
     echo "usage: $0 <folder> <output.png> [japanese|western]" >&2

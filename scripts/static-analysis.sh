@@ -3,26 +3,27 @@
 # rating/, report/, app/, cli/, web/, tests/, fuzz/ and bench/. Exits non-zero
 # on any finding of either.
 #
-# The compile commands come from two builds this script configures itself
-# (configure only, nothing is compiled):
-# - a native build (build/tidy, the native preset with the benchmarks on) for
-#   everything that builds natively;
-# - the cross build (build/tidy-windows, the windows preset with the
-#   benchmarks on) for the files only it compiles (the Windows program in
-#   app/, the Win32 file read, the end-to-end driver, the least dialogs and
-#   the start-up driver). clang-tidy reads those as clang targeting
-#   i686-w64-mingw32 with MinGW's C++ headers; cppcheck with its win32A
-#   platform and windows library;
-# - the browser build (build/tidy-web, the web preset) for the page's module,
-#   read by clang-tidy as the freestanding wasm32 code it is.
+# The compile commands come from the build trees scripts/test.sh builds, each
+# configured here again with the test command's options (configure only,
+# nothing is compiled), so the script also runs on its own:
+# - the native build (build/native, the benchmarks on) for everything that
+#   builds natively;
+# - the cross build (build/windows, the benchmarks on) for the files only it
+#   compiles (the Windows program in app/, the Win32 file read, the
+#   end-to-end driver, the least dialogs and the start-up driver). clang-tidy
+#   reads those as clang targeting i686-w64-mingw32 with MinGW's C++ headers;
+#   cppcheck with its win32A platform and windows library;
+# - the browser build (build/web) for the page's module, read by clang-tidy
+#   as the freestanding wasm32 code it is.
 #
-# QUILLMERE_TIDY_BUILD and QUILLMERE_TIDY_CROSS_BUILD pick other build folders.
+# QUILLMERE_TIDY_BUILD, QUILLMERE_TIDY_CROSS_BUILD and QUILLMERE_TIDY_WEB_BUILD
+# pick other build folders.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-native="${QUILLMERE_TIDY_BUILD:-$root/build/tidy}"
-cross="${QUILLMERE_TIDY_CROSS_BUILD:-$root/build/tidy-windows}"
-web="${QUILLMERE_TIDY_WEB_BUILD:-$root/build/tidy-web}"
+native="${QUILLMERE_TIDY_BUILD:-$root/build/native}"
+cross="${QUILLMERE_TIDY_CROSS_BUILD:-$root/build/windows}"
+web="${QUILLMERE_TIDY_WEB_BUILD:-$root/build/web}"
 jobs="$(nproc)"
 clang_tidy=clang-tidy-14
 if ! command -v "$clang_tidy" >/dev/null; then

@@ -35,7 +35,9 @@ run_ctest() {
 }
 
 stage "native build and tests"
-cmake --preset native >/dev/null
+# The benchmarks too, so they build with warnings as errors and the static
+# analysis reads them.
+cmake --preset native -DQUILLMERE_BENCH=ON >/dev/null
 cmake --build --preset native
 run_ctest ctest --preset native
 

@@ -10,11 +10,13 @@ LINE_END is lf or crlf, the tool's line end on its system; COMMAND runs the
 tool (under an emulator where needed). Files are passed by name, relative to
 the working folder the tool runs in."""
 import json
+import os
 import random
 import struct
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -155,19 +157,32 @@ def parse(text):
     return json.loads(text, parse_float=str)
 
 
+def exit_and_text(run):
+    return run.returncode, run.stdout.decode()
+
+
+def exit_and_json(run):
+    return run.returncode, parse(run.stdout)
+
+
+def exit_code(run):
+    return run.returncode
+
+
+def json_only(run):
+    return parse(run.stdout)
+
+
 def main():
     count, seed, line_end, command = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4:]
     newline = "\r\n" if line_end == "crlf" else "\n"
     rng = random.Random(seed)
-    failures = []
-
-    def run(*arguments):
-        return subprocess.run(command + list(arguments), cwd=folder, capture_output=True,
-                              timeout=120)
-
-    def expect(what, shown, wanted):
-        if shown != wanted:
-            failures.append("%s:\n shown:    %r\n expected: %r" % (what, shown, wanted))
+    # Runs of the tool, each as its arguments and what it must show:
+    # (what, the part of the run compared, expected). The runs of one job
+    # follow each other, jobs run side by side (a Windows program's start
+    # under Wine costs ten native ones); no two jobs open the same file, as
+    # the tool's open shares it with no one.
+    jobs = []
 
     with tempfile.TemporaryDirectory() as folder:
         cases = files(count, rng)
@@ -175,20 +190,20 @@ def main():
             (Path(folder) / name).write_bytes(data)
         for name, data in cases:
             code = 0 if reading(data)[0] == "valid" else 1
-            checked = run("--check", name)
-            expect(name + " --check", (checked.returncode, checked.stdout.decode()),
-                   (code, check_line(data) + newline))
-            as_json = run("--json", name)
-            expect(name + " --json exit", as_json.returncode, code)
-            expect(name + " --json", parse(as_json.stdout), expected_figures(data))
-            check_json = run("--check", "--json", name)
-            wanted = {key: value for key, value in expected_figures(data).items()
+            figures = expected_figures(data)
+            wanted = {key: value for key, value in figures.items()
                       if key in ("valid", "reason", "message", "found", "expected")}
-            expect(name + " --check --json", parse(check_json.stdout), wanted)
-            text = run(name)
             wanted_text = report(shown_image(data)).decode("cp932").replace("\r\n", newline)
-            expect(name + " text", (text.returncode, text.stdout.decode()), (code, wanted_text))
-        # Pairs: a later copy with a few slots played, and two unrelated files.
+            jobs.append([
+                (["--check", name],
+                 [(name + " --check", exit_and_text, (code, check_line(data) + newline))]),
+                (["--json", name], [(name + " --json exit", exit_code, code),
+                                    (name + " --json", json_only, figures)]),
+                (["--check", "--json", name], [(name + " --check --json", json_only, wanted)]),
+                ([name], [(name + " text", exit_and_text, (code, wanted_text))]),
+            ])
+        # Pairs: a later copy with a few slots played, and two unrelated
+        # files; each pair in files of its own.
         valid = [(name, data) for name, data in cases if reading(data)[0] == "valid"]
         for i, (name, data) in enumerate(valid):
             words = list(struct.unpack("<349i", data[:1396]))
@@ -198,13 +213,31 @@ def main():
                     words[7 + 17 * k + f] = wrapped(words[7 + 17 * k + f] + rng.randrange(-3, 30))
             words[2] = wrapped(words[2] + rng.randrange(0, 40))
             later = sealed(words[:347])
-            pairs = [(name, later), (valid[i - 1][0], data)]
-            for older, newer in pairs:
-                (Path(folder) / "newer.sav").write_bytes(newer)
-                older_bytes = (Path(folder) / older).read_bytes()
-                changes = run("--since", older, "--json", "newer.sav")
-                expect(older + " --since", (changes.returncode, parse(changes.stdout)),
-                       (0, expected_changes(older_bytes[:1396], newer[:1396])))
+            pairs = [(name, data, later), (valid[i - 1][0], valid[i - 1][1], data)]
+            for j, (older, older_bytes, newer) in enumerate(pairs):
+                older_copy, newer_copy = "older%03d-%d.sav" % (i, j), "newer%03d-%d.sav" % (i, j)
+                (Path(folder) / older_copy).write_bytes(older_bytes)
+                (Path(folder) / newer_copy).write_bytes(newer)
+                jobs.append([(["--since", older_copy, "--json", newer_copy],
+                              [(older + " --since", exit_and_json,
+                                (0, expected_changes(older_bytes[:1396], newer[:1396])))])])
+
+        def run(job):
+            return [subprocess.run(command + arguments, cwd=folder, capture_output=True,
+                                   timeout=120) for arguments, _ in job]
+
+        failures = []
+        with ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 1)) as pool:
+            for job, shown_runs in zip(jobs, pool.map(run, jobs)):
+                for (_, expectations), shown in zip(job, shown_runs):
+                    for what, part, wanted in expectations:
+                        try:
+                            got = part(shown)
+                        except ValueError:  # not JSON, or not UTF-8
+                            got = ("unreadable", shown.returncode, shown.stdout, shown.stderr)
+                        if got != wanted:
+                            failures.append("%s:\n shown:    %r\n expected: %r"
+                                            % (what, got, wanted))
     for failure in failures[:5]:
         print(failure)
     print("%d files compared, %d differences" % (count, len(failures)))

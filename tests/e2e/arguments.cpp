@@ -5,16 +5,8 @@
 #include <shellapi.h>
 
 #include <charconv>
-#include <cstring>
 
-std::string ansi_from_wide(const wchar_t* wide)
-{
-    const int length = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide, -1, text.data(), length, nullptr, nullptr);
-    text.resize(std::strlen(text.c_str()));
-    return text;
-}
+#include "code_page_text.h"
 
 std::vector<std::wstring> wide_arguments()
 {
@@ -30,7 +22,7 @@ std::vector<std::string> ansi_arguments(const std::vector<std::wstring>& wide)
     std::vector<std::string> arguments;
     arguments.reserve(wide.size());
     for (const std::wstring& argument : wide) {
-        arguments.push_back(ansi_from_wide(argument.c_str()));
+        arguments.push_back(code_page_from_wide(CP_ACP, argument));
     }
     return arguments;
 }

@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-// `wide` in the ANSI code page (what the system cannot spell becomes '?').
-std::string ansi_from_wide(const wchar_t* wide);
-
 // The arguments after the program's own path, as given.
 std::vector<std::wstring> wide_arguments();
+// The same in the ANSI code page (what it cannot spell becomes '?').
 std::vector<std::string> ansi_arguments(const std::vector<std::wstring>& wide);
 
 // A whole decimal number from `minimum` to `maximum` (no sign but '-', no

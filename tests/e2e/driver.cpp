@@ -3,12 +3,10 @@
 // checks its window and the report it shows against the report of the file it
 // should have read, closes it in a chosen way and checks the exit code.
 //
-//   e2e_driver seal FILE [FIELD=VALUE]... [--break size|sum|check] [--tail N] [--cut N]
-//   e2e_driver mkdir DIR
-//   e2e_driver can-open FILE
-//   e2e_driver icon-argb PROGRAM
-//   e2e_driver code-page
-//   e2e_driver run [options]      (see usage())
+//   e2e_driver seal|mkdir|can-open|icon-argb|code-page|run ARGUMENT...
+//
+// Each command's arguments are in the table COMMANDS at the end, run's
+// options in RUN_OPTIONS; the driver prints them when called wrongly.
 //
 // Exit code 0 when every check held, 1 when one failed, 2 for a usage error.
 // Arguments are taken from the wide command line and converted to the ANSI
@@ -28,11 +26,13 @@
 #include "app/program_names.h"
 #include "arguments.h"
 #include "checks.h"
+#include "code_page_text.h"
 #include "fixtures.h"
 #include "program_control.h"
 #include "rating/load_rating_image.h"
 #include "rating/rating_image.h"
 #include "rating_files.h"
+#include "waiting.h"
 #include "window_reading.h"
 
 namespace {
@@ -41,8 +41,6 @@ bool same_image(const RatingImage& a, const RatingImage& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
-
-// The report as the window must hold it: the code page 932 bytes the core
 
 struct RunOptions {
     Launch launch{};
@@ -61,27 +59,142 @@ struct RunOptions {
     std::string pause_file;
 };
 
+enum class RunOption {
+    app,
+    cmdline,
+    cmdline_file,
+    pad_to,
+    cwd,
+    wide,
+    expect,
+    unlike,
+    close,
+    second,
+    starts,
+    hold,
+    share,
+    hold_mutex,
+    read_only_check,
+    pause_file,
+};
+
+struct RunOptionRow {
+    RunOption option;
+    const char* name;
+    const char* value; // the value's name, or null for a flag
+    const char* help;
+};
+
+const RunOptionRow RUN_OPTIONS[] = {
+    {RunOption::app, "--app", "PATH", "lpApplicationName (else none)"},
+    {RunOption::cmdline, "--cmdline", "TEXT", "lpCommandLine exactly (default: PATH quoted)"},
+    {RunOption::cmdline_file, "--cmdline-file", "F",
+     "lpCommandLine from a UTF-8 file (no line break at its end)"},
+    {RunOption::pad_to, "--pad-to", "N", "append 'x' until the command line has N characters"},
+    {RunOption::cwd, "--cwd", "DIR", "the program's working directory (else the driver's)"},
+    {RunOption::wide, "--wide", nullptr, "start through CreateProcessW (else CreateProcessA)"},
+    {RunOption::expect, "--expect", "FILE|default", "the report the program must show"},
+    {RunOption::unlike, "--unlike", "FILE", "the shown report must differ from FILE's figures"},
+    {RunOption::close, "--close", "HOW",
+     "ok (mouse click), bm-click, enter, escape, alt-f4, close-box (mouse click), sc-close, "
+     "wm-close"},
+    {RunOption::second, "--second", "CMDLINE", "while open, start another copy: it must exit -1"},
+    {RunOption::starts, "--starts", "N", "start N copies at once: one window, the rest exit -1"},
+    {RunOption::hold, "--hold", "FILE", "keep FILE open during the run, sharing --share"},
+    {RunOption::share, "--share", "none|read|all", "how --hold shares FILE (default none)"},
+    {RunOption::hold_mutex, "--hold-mutex", nullptr,
+     "hold the program's mutex: the start must be refused"},
+    {RunOption::read_only_check, "--read-only-check", nullptr,
+     "select, copy and type into the report field"},
+    {RunOption::pause_file, "--pause-file", "F",
+     "print the X window and wait until F exists before closing"},
+};
+
 void usage()
 {
-    std::fputs("run [options]\n"
-               "  --app PATH          lpApplicationName (else none)\n"
-               "  --cmdline TEXT      lpCommandLine exactly (default: PATH quoted)\n"
-               "  --cmdline-file F    lpCommandLine from a UTF-8 file (no line break at its end)\n"
-               "  --pad-to N          append 'x' until the command line has N characters\n"
-               "  --cwd DIR           the program's working directory (else the driver's)\n"
-               "  --wide              start through CreateProcessW (else CreateProcessA)\n"
-               "  --expect FILE|default   the report the program must show\n"
-               "  --unlike FILE       the shown report must differ from FILE's figures\n"
-               "  --close HOW         ok (mouse click), bm-click, enter, escape, alt-f4,\n"
-               "                      close-box (mouse click), sc-close, wm-close\n"
-               "  --second CMDLINE    while open, start another copy: it must exit -1\n"
-               "  --starts N          start N copies at once: one window, the rest exit -1\n"
-               "  --hold FILE         keep FILE open during the run, sharing --share\n"
-               "  --share none|read|all\n"
-               "  --hold-mutex        hold the program's mutex: the start must be refused\n"
-               "  --read-only-check   select, copy and type into the report field\n"
-               "  --pause-file F      print the X window and wait until F exists before closing\n",
-               stderr);
+    std::fputs("run [options]\n", stderr);
+    for (const RunOptionRow& row : RUN_OPTIONS) {
+        const std::string option =
+            std::string(row.name) + (row.value != nullptr ? std::string(" ") + row.value : "");
+        std::fprintf(stderr, "  %-26s %s\n", option.c_str(), row.help);
+    }
+}
+
+const RunOptionRow* find_run_option(const std::string& name)
+{
+    for (const RunOptionRow& row : RUN_OPTIONS) {
+        if (name == row.name) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// Takes one option: its value as given (`wide`, for the start's paths and
+// command lines) and in the ANSI code page (`value`); both empty for a flag.
+bool apply(const RunOptionRow& row, const std::wstring& wide, const std::string& value,
+           RunOptions& options)
+{
+    switch (row.option) {
+    case RunOption::app:
+        options.launch.application = wide;
+        break;
+    case RunOption::cmdline:
+        options.launch.command_line = wide;
+        options.has_command_line = true;
+        break;
+    case RunOption::cmdline_file: {
+        std::vector<unsigned char> bytes;
+        if (!read_whole_file(value, bytes)) {
+            std::fprintf(stderr, "run: cannot read %s\n", value.c_str());
+            return false;
+        }
+        options.launch.command_line =
+            wide_from_code_page(CP_UTF8, std::string(bytes.begin(), bytes.end()));
+        options.has_command_line = true;
+        break;
+    }
+    case RunOption::pad_to:
+        // The longest command line Windows takes, without its terminator.
+        return parse_decimal(value, 0, 32766, options.pad_to);
+    case RunOption::cwd:
+        options.launch.folder = wide;
+        break;
+    case RunOption::wide:
+        options.launch.wide = true;
+        break;
+    case RunOption::expect:
+        options.expect = value;
+        break;
+    case RunOption::unlike:
+        options.unlike.push_back(value);
+        break;
+    case RunOption::close:
+        options.close = value;
+        break;
+    case RunOption::second:
+        options.second.push_back(wide);
+        break;
+    case RunOption::starts:
+        return parse_decimal(value, 1, MAXIMUM_WAIT_OBJECTS, options.starts);
+    case RunOption::hold:
+        options.hold = value;
+        break;
+    case RunOption::share:
+        options.hold_share = value;
+        break;
+    case RunOption::hold_mutex:
+        options.hold_mutex = true;
+        options.refused = true;
+        break;
+    case RunOption::read_only_check:
+        options.read_only_check = true;
+        break;
+    case RunOption::pause_file:
+        options.pause_file = value;
+        break;
+    }
+    return true;
 }
 
 // The start's paths and command lines are kept as given (`wide`), the rest in
@@ -91,70 +204,23 @@ bool parse_run_options(const std::vector<std::wstring>& wide,
 {
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
-        if (name == "--hold-mutex") {
-            options.hold_mutex = true;
-            options.refused = true;
-            continue;
+        const RunOptionRow* row = find_run_option(name);
+        if (row == nullptr) {
+            std::fprintf(stderr, "run: unknown option %s\n", name.c_str());
+            return false;
         }
-        if (name == "--read-only-check") {
-            options.read_only_check = true;
-            continue;
-        }
-        if (name == "--wide") {
-            options.launch.wide = true;
+        if (row->value == nullptr) {
+            if (!apply(*row, {}, {}, options)) {
+                return false;
+            }
             continue;
         }
         if (i + 1 >= arguments.size()) {
-            std::fprintf(stderr, "run: %s needs a value\n", name.c_str());
+            std::fprintf(stderr, "run: %s needs a value %s\n", name.c_str(), row->value);
             return false;
         }
-        const std::string& value = arguments[++i];
-        if (name == "--app") {
-            options.launch.application = wide[i];
-        } else if (name == "--cmdline") {
-            options.launch.command_line = wide[i];
-            options.has_command_line = true;
-        } else if (name == "--cmdline-file") {
-            std::vector<unsigned char> bytes;
-            if (!read_whole_file(value, bytes)) {
-                std::fprintf(stderr, "run: cannot read %s\n", value.c_str());
-                return false;
-            }
-            const std::string utf8(bytes.begin(), bytes.end());
-            const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
-                                                   static_cast<int>(utf8.size()), nullptr, 0);
-            std::wstring line(static_cast<std::size_t>(length), L'\0');
-            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), line.data(),
-                                length);
-            options.launch.command_line = line;
-            options.has_command_line = true;
-        } else if (name == "--pad-to") {
-            // The longest command line Windows takes, without its terminator.
-            if (!parse_decimal(value, 0, 32766, options.pad_to)) {
-                return false;
-            }
-        } else if (name == "--cwd") {
-            options.launch.folder = wide[i];
-        } else if (name == "--expect") {
-            options.expect = value;
-        } else if (name == "--unlike") {
-            options.unlike.push_back(value);
-        } else if (name == "--close") {
-            options.close = value;
-        } else if (name == "--second") {
-            options.second.push_back(wide[i]);
-        } else if (name == "--starts") {
-            if (!parse_decimal(value, 1, MAXIMUM_WAIT_OBJECTS, options.starts)) {
-                return false;
-            }
-        } else if (name == "--hold") {
-            options.hold = value;
-        } else if (name == "--share") {
-            options.hold_share = value;
-        } else if (name == "--pause-file") {
-            options.pause_file = value;
-        } else {
-            std::fprintf(stderr, "run: unknown option %s\n", name.c_str());
+        ++i;
+        if (!apply(*row, wide[i], arguments[i], options)) {
             return false;
         }
     }
@@ -223,23 +289,20 @@ DWORD share_mode(const std::string& name)
 void wait_for_file(const std::string& path)
 {
     note("ready");
-    const DWORD begin = GetTickCount();
-    while (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        if (GetTickCount() - begin > WINDOW_TIMEOUT_MS) {
-            fail("%s did not appear", path.c_str());
-            return;
-        }
-        Sleep(POLL_MS);
+    if (!wait_until(WINDOW_TIMEOUT_MS, [&path] {
+            return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        })) {
+        fail("%s did not appear", path.c_str());
     }
 }
 
-// Starts `count` copies as close together as the system allows: all are made
-// suspended, then resumed back to back. Returns the one that shows the window
-// and checks that every other copy was refused.
-int command_run(const std::vector<std::wstring>& wide, const std::vector<std::string>& arguments)
+// The run command: starts the program (or several copies at once), checks its
+// window and report, starts second copies while it is open, and closes it the
+// chosen way.
+int command_run(const std::vector<std::string>& arguments)
 {
     RunOptions options;
-    if (!parse_run_options(wide, arguments, options)) {
+    if (!parse_run_options(wide_arguments(), arguments, options)) {
         usage();
         return 2;
     }
@@ -327,37 +390,46 @@ int command_run(const std::vector<std::wstring>& wide, const std::vector<std::st
     return failure_count() == 0 ? 0 : 1;
 }
 
+// The system's ANSI code page, which the locale under Wine sets.
+int command_code_page(const std::vector<std::string>&)
+{
+    note("%u", GetACP());
+    return 0;
+}
+
+struct Command {
+    const char* name;
+    const char* arguments;
+    // Given the driver's arguments in the ANSI code page, the command's name
+    // first; returns the exit code.
+    int (*run)(const std::vector<std::string>& arguments);
+};
+
+const Command COMMANDS[] = {
+    {"seal", "FILE [FIELD=VALUE]... [--break size|sum|check] [--tail N] [--cut N]", command_seal},
+    {"mkdir", "DIR", command_mkdir},
+    {"can-open", "FILE", command_can_open},
+    {"icon-argb", "PROGRAM", command_icon_argb},
+    {"code-page", "", command_code_page},
+    {"run", "[options]", command_run},
+};
+
 } // namespace
 
 int main()
 {
-    const std::vector<std::wstring> wide = wide_arguments();
-    const std::vector<std::string> arguments = ansi_arguments(wide);
-    if (arguments.empty()) {
-        std::fputs("e2e_driver seal|mkdir|can-open|icon-argb|code-page|run ...\n", stderr);
-        return 2;
+    const std::vector<std::string> arguments = ansi_arguments(wide_arguments());
+    for (const Command& command : COMMANDS) {
+        if (!arguments.empty() && arguments[0] == command.name) {
+            return command.run(arguments);
+        }
     }
-    const std::string& command = arguments[0];
-    if (command == "seal") {
-        return command_seal(arguments);
+    if (!arguments.empty()) {
+        std::fprintf(stderr, "unknown command %s\n", arguments[0].c_str());
     }
-    if (command == "mkdir") {
-        return command_mkdir(arguments);
+    for (const Command& command : COMMANDS) {
+        std::fprintf(stderr, "e2e_driver %s%s%s\n", command.name,
+                     command.arguments[0] != '\0' ? " " : "", command.arguments);
     }
-    if (command == "can-open") {
-        return command_can_open(arguments);
-    }
-    if (command == "icon-argb") {
-        return command_icon_argb(arguments);
-    }
-    if (command == "code-page") {
-        // The system's ANSI code page, which the locale under Wine sets.
-        note("%u", GetACP());
-        return 0;
-    }
-    if (command == "run") {
-        return command_run(wide, arguments);
-    }
-    std::fprintf(stderr, "unknown command %s\n", command.c_str());
     return 2;
 }

@@ -2,21 +2,20 @@
 # Set-up and clean-up around the end-to-end tests.
 #
 #   fixture.sh setup    a private X server, the Wine prefix, and one
-#                       persistent wineserver for the whole run
+#                       persistent wineserver for the whole run, with Wine's
+#                       services started (cmake/wine_fixture.sh, as for the
+#                       build's other tests under Wine)
 #   fixture.sh cleanup  stops that wineserver and the X server
 #
 # Each suite (a prefix with its own locale or Windows version) has its own X
 # server too, so that suites running side by side never share a focus.
-#
-# As root the wineserver is started without CAP_DAC_OVERRIDE and
-# CAP_DAC_READ_SEARCH: Wine opens files in the server, and only then does a
-# file without read permission stay unreadable, as it is for a user.
 set -uo pipefail
 
 : "${E2E_STATE:?}" "${E2E_WINE_RUN:?}" "${E2E_DRIVER:?}" "${QUILLMERE_WINEPREFIX:?}"
 export WINEPREFIX="$QUILLMERE_WINEPREFIX"
 export WINEDEBUG=-all
 source "$(dirname "$0")/../../scripts/xvfb.sh"
+source "$(dirname "$0")/../../cmake/wine_fixture.sh"
 
 setup() {
     rm -rf "$E2E_STATE"
@@ -26,29 +25,17 @@ setup() {
     echo "$DISPLAY" >"$E2E_STATE/display"
     echo "started Xvfb $DISPLAY (pid $XVFB_PID)"
 
-    # The first start through wine-run makes the prefix (once, under a lock)
-    # and leaves no server behind.
-    "$E2E_WINE_RUN" "$E2E_DRIVER" mkdir "Z:${E2E_STATE//\//\\}" || {
+    # On this display, so that Wine's desktop is started here too.
+    start_wine_server "$E2E_STATE/wineserver.log" || return 1
+    "$E2E_WINE_RUN" "$E2E_DRIVER" mkdir "Z:${E2E_STATE//\//\\}" \
+        </dev/null >>"$E2E_STATE/wineserver.log" 2>&1 || {
         echo "cannot run the driver under Wine" >&2
         return 1
     }
-    wineserver -w
-
-    local server=(wineserver -p)
-    if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null; then
-        server=(setpriv --bounding-set -dac_override,-dac_read_search -- "${server[@]}")
-    fi
-    # The server puts itself in the background once its socket is ready.
-    "${server[@]}" </dev/null >>"$E2E_STATE/wineserver.log" 2>&1 || {
-        echo "cannot start ${server[*]}" >&2
-        return 1
-    }
-    echo "wineserver running for $WINEPREFIX: ${server[*]}"
 }
 
 cleanup() {
-    wineserver -k 2>/dev/null
-    wineserver -w 2>/dev/null
+    stop_wine_server
     if [[ -s $E2E_STATE/xvfb.pid ]]; then
         XVFB_PID=$(<"$E2E_STATE/xvfb.pid")
         echo "stopping Xvfb (pid $XVFB_PID)"

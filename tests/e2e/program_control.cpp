@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "app/program_names.h"
-#include "arguments.h"
 #include "checks.h"
+#include "code_page_text.h"
 
 namespace {
 
@@ -121,10 +121,10 @@ Started start_program(const Launch& launch, bool suspended)
     } else {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
-        std::string line = ansi_from_wide(launch.command_line.c_str());
-        started.ok = CreateProcessA(or_null(ansi_from_wide(launch.application.c_str())),
+        std::string line = code_page_from_wide(CP_ACP, launch.command_line);
+        started.ok = CreateProcessA(or_null(code_page_from_wide(CP_ACP, launch.application)),
                                     line.data(), nullptr, nullptr, FALSE, flags, nullptr,
-                                    or_null(ansi_from_wide(launch.folder.c_str())), &startup,
+                                    or_null(code_page_from_wide(CP_ACP, launch.folder)), &startup,
                                     &started.info) != FALSE;
     }
     if (!started.ok) {
@@ -159,43 +159,49 @@ DWORD exit_code_of(HANDLE process)
 // first or the time ran out.
 HWND wait_for_window(const Started& started)
 {
-    const DWORD begin = GetTickCount();
-    for (;;) {
+    HWND window = nullptr;
+    const bool ended = wait_until(WINDOW_TIMEOUT_MS, [&] {
         const WindowSearch search = windows_of(started.info.dwProcessId);
         if (search.found.size() > 1) {
             fail("the program has %zu windows titled \"%s\"", search.found.size(), WINDOW_TITLE);
         }
         if (!search.found.empty() && IsWindowVisible(search.found.front())) {
-            WaitForInputIdle(started.info.hProcess, WINDOW_TIMEOUT_MS);
-            return search.found.front();
+            window = search.found.front();
+            return true;
         }
-        if (has_exited(started.info.hProcess)) {
-            fail("the program ended without a window, exit code %ld",
-                 static_cast<long>(exit_code_of(started.info.hProcess)));
-            return nullptr;
-        }
-        if (GetTickCount() - begin > WINDOW_TIMEOUT_MS) {
-            fail("no window titled \"%s\" within %lu ms", WINDOW_TITLE, WINDOW_TIMEOUT_MS);
-            return nullptr;
-        }
-        Sleep(POLL_MS);
+        return has_exited(started.info.hProcess);
+    });
+    if (window != nullptr) {
+        WaitForInputIdle(started.info.hProcess, WINDOW_TIMEOUT_MS);
+    } else if (ended) {
+        fail("the program ended without a window, exit code %ld",
+             static_cast<long>(exit_code_of(started.info.hProcess)));
+    } else {
+        fail("no window titled \"%s\" within %lu ms", WINDOW_TITLE, WINDOW_TIMEOUT_MS);
     }
+    return window;
 }
 
 // Waits for a start that must be refused: exit code -1 and never a window.
 void expect_refused(Started& started, const char* what)
 {
     bool windowed = false;
-    const DWORD begin = GetTickCount();
-    while (!has_exited(started.info.hProcess)) {
-        const WindowSearch search = windows_of(started.info.dwProcessId);
-        windowed = windowed || !search.found.empty() || !search.untitled.empty();
-        if (GetTickCount() - begin > EXIT_TIMEOUT_MS) {
-            fail("%s: still running after %lu ms", what, EXIT_TIMEOUT_MS);
-            TerminateProcess(started.info.hProcess, 3);
-            return;
-        }
-        Sleep(1);
+    // Looked at every millisecond, so that even a window shown briefly is seen.
+    const bool exited = wait_until(
+        EXIT_TIMEOUT_MS,
+        [&] {
+            if (has_exited(started.info.hProcess)) {
+                return true;
+            }
+            const WindowSearch search = windows_of(started.info.dwProcessId);
+            windowed = windowed || !search.found.empty() || !search.untitled.empty();
+            return false;
+        },
+        1);
+    if (!exited) {
+        fail("%s: still running after %lu ms", what, EXIT_TIMEOUT_MS);
+        TerminateProcess(started.info.hProcess, 3);
+        return;
     }
     if (windowed) {
         fail("%s: the refused copy showed a window", what);
@@ -234,35 +240,33 @@ void press_key(WORD key)
 // front first and the input is sent only once it is there.
 bool bring_to_front(HWND window)
 {
-    const DWORD begin = GetTickCount();
-    while (GetForegroundWindow() != window) {
-        SetForegroundWindow(window);
-        if (GetTickCount() - begin > WINDOW_TIMEOUT_MS) {
-            fail("the window did not come to the front");
-            return false;
+    const bool in_front = wait_until(WINDOW_TIMEOUT_MS, [window] {
+        if (GetForegroundWindow() == window) {
+            return true;
         }
-        Sleep(POLL_MS);
+        SetForegroundWindow(window);
+        return false;
+    });
+    if (!in_front) {
+        fail("the window did not come to the front");
     }
-    return true;
+    return in_front;
 }
 
 // HWND is a handle value: there is nothing to make const behind it.
 // cppcheck-suppress constParameter
 bool wait_for_focus(const Started& started, HWND expected, const char* what)
 {
-    const DWORD begin = GetTickCount();
-    for (;;) {
+    const bool focused = wait_until(WINDOW_TIMEOUT_MS, [&] {
         GUITHREADINFO gui{};
         gui.cbSize = sizeof gui;
-        if (GetGUIThreadInfo(started.info.dwThreadId, &gui) && gui.hwndFocus == expected) {
-            return true;
-        }
-        if (GetTickCount() - begin > WINDOW_TIMEOUT_MS) {
-            fail("focus never reached %s", what);
-            return false;
-        }
-        Sleep(POLL_MS);
+        return GetGUIThreadInfo(started.info.dwThreadId, &gui) != FALSE &&
+               gui.hwndFocus == expected;
+    });
+    if (!focused) {
+        fail("focus never reached %s", what);
     }
+    return focused;
 }
 
 bool close_window(HWND window, const std::string& how)
@@ -334,15 +338,13 @@ Started start_together(const Launch& launch, long long count)
         ResumeThread(copy.info.hThread);
     }
     // Every copy but one must end; the one left must be the one with a window.
-    const DWORD begin = GetTickCount();
-    std::size_t running = copies.size();
-    while (running > 1 && GetTickCount() - begin < EXIT_TIMEOUT_MS * 2) {
-        running = 0;
+    wait_until(EXIT_TIMEOUT_MS * 2, [&copies] {
+        std::size_t running = 0;
         for (const Started& copy : copies) {
             running += has_exited(copy.info.hProcess) ? 0 : 1;
         }
-        Sleep(POLL_MS);
-    }
+        return running <= 1;
+    });
     Started survivor{};
     std::size_t refused = 0;
     for (Started& copy : copies) {

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "waiting.h"
+
 inline constexpr DWORD REFUSED = 0xFFFFFFFF; // exit code -1
 inline constexpr DWORD WINDOW_TIMEOUT_MS = 60000;
 inline constexpr DWORD EXIT_TIMEOUT_MS = 60000;
-inline constexpr DWORD POLL_MS = 10;
 
 // What a start hands the system: the program, its exact command line and its
 // working directory (empty: none given), and through which interface.

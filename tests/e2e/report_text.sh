@@ -2,10 +2,10 @@
 # The report reads right whatever the system's language: the field is a
 # Unicode window, and read back through the wide interface it is the UTF-16
 # of the report (through the ANSI one, on a code page 932 system, the report's
-# bytes), for a valid, a default and a rounding-heavy file. A program in a
-# Japanese-named folder, started from elsewhere, finds its file there, also
-# when its path is longer than 260 code page 932 bytes but not 260
-# characters.
+# bytes), for a valid, a busy player's, a default and a rounding-heavy file,
+# and every line of it ends inside the field. A program in a Japanese-named
+# folder, started from elsewhere, finds its file there, also when its path is
+# longer than 260 code page 932 bytes but not 260 characters.
 source "$(dirname "$0")/lib.sh"
 fresh_work
 
@@ -28,6 +28,19 @@ for slot in 0 1 2 3 4 5 6 7 8 9 11; do
 done
 seal "$folder/Rating.sav" battles=97 wins=56 losses=33 draws=5 disconnects=3 "${slots[@]}"
 start_here valid "$(winpath "$folder/Rating.sav")"
+
+# A busy player's record, every slot shown with four digits in each column
+# and the totals they add up to: the character lines at their widest, the
+# overall one with a five-digit count. Every run checks that each line ends
+# inside the field; in a fixed-width dialog font the names would be cut.
+slots=()
+for slot in 0 1 2 3 4 5 6 7 8 9 11; do
+    slots+=("c$slot.battles=1111" "c$slot.wins=555" "c$slot.losses=444" "c$slot.draws=112"
+        "c$slot.rating=1999")
+done
+seal "$folder/Rating.sav" battles=12221 wins=6105 losses=4884 draws=1232 disconnects=1221 \
+    "${slots[@]}"
+start_here busy "$(winpath "$folder/Rating.sav")"
 
 rm "$folder/Rating.sav"
 start_here default default

@@ -6,8 +6,10 @@
 
 #include "app/program_names.h"
 #include "checks.h"
+#include "code_page_text.h"
 #include "fixtures.h"
 #include "resources/resource.h"
+#include "waiting.h"
 
 namespace {
 
@@ -129,16 +131,78 @@ void empty_clipboard()
     }
 }
 
+// Where a character of the field stands, in the field's client coordinates:
+// the top left of its cell; for a line's CR, just past the line's last
+// character. False when the field gives no position.
+bool position_of(HWND field, LRESULT index, POINT& point)
+{
+    const LRESULT position = SendMessageW(field, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
+    if (position == -1) {
+        return false;
+    }
+    point = POINT{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    return true;
+}
+
+// The whole report is in sight, unscrolled: its last line of text ends above
+// the field's bottom edge, and every line starts and ends within its width
+// (a name drawn in a face too wide for the field would be cut at the right).
+void check_report_fits(HWND field)
+{
+    const std::wstring text = wide_window_text(field);
+    RECT client{};
+    GetClientRect(field, &client);
+    const LRESULT lines = SendMessageW(field, EM_GETLINECOUNT, 0, 0);
+    // The line after the final line break is empty and has no position.
+    POINT first{};
+    POINT second{};
+    POINT last{};
+    const bool placed = position_of(field, 0, first) &&
+                        position_of(field, SendMessageW(field, EM_LINEINDEX, 1, 0), second) &&
+                        position_of(field, SendMessageW(field, EM_LINEINDEX, lines - 2, 0), last);
+    const long line_height = second.y - first.y;
+    if (SendMessageW(field, EM_GETFIRSTVISIBLELINE, 0, 0) != 0 || !placed || line_height <= 0 ||
+        last.y < 0 || last.y + line_height > client.bottom) {
+        fail("the report does not fit the field: %ld lines, the last text at y %ld, line "
+             "height %ld, field height %ld",
+             static_cast<long>(lines), last.y, line_height, client.bottom);
+    }
+
+    long widest = 0;
+    int outside = 0;
+    for (LRESULT line = 0; line < lines; ++line) {
+        const LRESULT start = SendMessageW(field, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+        const LRESULT length = SendMessageW(field, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+        if (length == 0) {
+            continue;
+        }
+        POINT begin{};
+        POINT end{};
+        if (!position_of(field, start, begin) || !position_of(field, start + length, end) ||
+            begin.x < 0 || end.x > client.right) {
+            if (outside++ == 0) {
+                const auto from = static_cast<std::size_t>(start);
+                fail("line %ld of the report is not inside the field: x %ld to %ld, the field "
+                     "%ld wide: %s",
+                     static_cast<long>(line), begin.x, end.x, client.right,
+                     escaped(text, from, static_cast<std::size_t>(length)).c_str());
+            }
+            continue;
+        }
+        widest = end.x > widest ? end.x : widest;
+    }
+    if (outside > 1) {
+        fail("%d lines of the report are not inside the field", outside);
+    }
+    note("report lines end by x %ld in a field %ld wide", widest, client.right);
+}
+
 } // namespace
 
 ReportText report_of(const RatingImage& image)
 {
     ReportText text{report_text(image), {}};
-    const int length = MultiByteToWideChar(932, 0, text.bytes.data(),
-                                           static_cast<int>(text.bytes.size()), nullptr, 0);
-    text.wide.resize(static_cast<std::size_t>(length));
-    MultiByteToWideChar(932, 0, text.bytes.data(), static_cast<int>(text.bytes.size()),
-                        text.wide.data(), length);
+    text.wide = wide_from_code_page(932, text.bytes);
     return text;
 }
 
@@ -224,23 +288,7 @@ void check_window(HWND window, const Started& started, const ReportText& expecte
     }
     compare_field("report text", field, expected);
 
-    // The whole report fits: its last line of text ends inside the field.
-    // (The line after the final line break is empty and has no position.)
-    const auto y_of = [field](LRESULT index) {
-        const LRESULT position = SendMessageA(field, EM_POSFROMCHAR, index, 0);
-        return position == -1 ? -1 : static_cast<short>(HIWORD(position));
-    };
-    const LRESULT lines = SendMessageA(field, EM_GETLINECOUNT, 0, 0);
-    const int line_height = y_of(SendMessageA(field, EM_LINEINDEX, 1, 0)) - y_of(0);
-    const int last_y = y_of(SendMessageA(field, EM_LINEINDEX, lines - 2, 0));
-    RECT client{};
-    GetClientRect(field, &client);
-    if (SendMessageA(field, EM_GETFIRSTVISIBLELINE, 0, 0) != 0 || line_height <= 0 || last_y < 0 ||
-        last_y + line_height > client.bottom) {
-        fail("the report does not fit the field: %ld lines, the last text at y %d, line "
-             "height %d, field height %ld",
-             static_cast<long>(lines), last_y, line_height, client.bottom);
-    }
+    check_report_fits(field);
 }
 
 // Tab moves the focus to the field, which selects all of it; Ctrl+C copies
@@ -278,11 +326,8 @@ void check_field_is_read_only(HWND window, const Started& started, const ReportT
         empty_clipboard();
         const DWORD before = GetClipboardSequenceNumber();
         press_keys(copy, 2);
-        const DWORD begin = GetTickCount();
-        while (GetClipboardSequenceNumber() == before &&
-               GetTickCount() - begin < WINDOW_TIMEOUT_MS / COPY_ATTEMPTS) {
-            Sleep(POLL_MS);
-        }
+        wait_until(WINDOW_TIMEOUT_MS / COPY_ATTEMPTS,
+                   [before] { return GetClipboardSequenceNumber() != before; });
         copied = clipboard_text<wchar_t>(CF_UNICODETEXT);
     }
     compare_report("copied text", clipboard_text<char>(CF_TEXT), copied, expected);

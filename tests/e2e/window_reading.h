@@ -23,7 +23,7 @@ ReportText report_of(const RatingImage& image);
 
 // The window's styles, controls, title, place, (with `check_focus`) the
 // focus on the OK button, Unicode windows, and the report in the field, whole
-// and without scrolling.
+// and without scrolling, every line ending inside the field's width.
 void check_window(HWND window, const Started& started, const ReportText& expected,
                   bool check_focus);
 

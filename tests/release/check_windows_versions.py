@@ -7,7 +7,8 @@ Windows, from what the loader reads and what the processor runs:
 - ASLR and DEP stay on (DYNAMIC_BASE with a relocation table, NX_COMPAT);
 - no thread-local data directory (nothing of a C runtime's start-up);
 - only KERNEL32 and USER32 are imported, by name, not delay-loaded, and
-  every imported function is one that Windows XP has (the table below);
+  every imported function is one that Windows XP has (the rule and its
+  table in scripts/pe_image.py);
 - no instruction beyond SSE2 (disassembled with objdump): no SSE3, SSSE3,
   SSE4, AVX or later bit-manipulation instructions, which XP-era processors
   lack.
@@ -29,31 +30,6 @@ import pe_image  # noqa: E402  (found through the line above)
 WINDOWS_XP = (5, 1)
 DIRECTORY_BASE_RELOCATION = 5
 DIRECTORY_TLS = 9
-
-# Functions that Windows XP's KERNEL32 and USER32 export (each documented
-# there as available since Windows 2000 or earlier). A new import belongs
-# here only after its documentation says so; everything else fails.
-ON_WINDOWS_XP = {
-    "kernel32.dll": {
-        "CloseHandle", "CreateFileA", "CreateFileW", "CreateMutexA", "CreateMutexW",
-        "ExitProcess", "GetACP", "GetCPInfo", "GetCommandLineA", "GetCommandLineW",
-        "GetFileSize", "GetLastError", "GetModuleFileNameA", "GetModuleFileNameW",
-        "GetModuleHandleA", "GetModuleHandleW", "IsDBCSLeadByte", "IsDBCSLeadByteEx",
-        "IsValidCodePage", "MultiByteToWideChar", "OpenMutexA", "OpenMutexW", "ReadFile",
-        "SetCurrentDirectoryA", "SetCurrentDirectoryW", "WideCharToMultiByte",
-        "lstrlenA", "lstrlenW",
-    },
-    "user32.dll": {
-        "CreateDialogParamA", "CreateDialogParamW", "DefWindowProcA", "DefWindowProcW",
-        "DestroyWindow", "DispatchMessageA", "DispatchMessageW", "GetDlgItem",
-        "GetMessageA", "GetMessageW", "InvalidateRect", "IsDialogMessageA",
-        "IsDialogMessageW", "LoadIconA", "LoadIconW", "LoadImageA", "LoadImageW",
-        "PostQuitMessage", "RedrawWindow", "SendDlgItemMessageA", "SendDlgItemMessageW",
-        "SendMessageA", "SendMessageW", "SetDlgItemTextA", "SetDlgItemTextW",
-        "SetWindowTextA", "SetWindowTextW", "ShowWindow", "TranslateMessage",
-        "UpdateWindow",
-    },
-}
 
 # Mnemonics of the instruction sets after SSE2, as objdump spells them.
 AFTER_SSE2 = re.compile(
@@ -107,16 +83,7 @@ def check_header(pe, table, failures):
 def check_imports(found, failures):
     for dll in found:
         print(f"imports from {dll.dll}: {', '.join(dll.functions)}")
-        known = ON_WINDOWS_XP.get(dll.dll.lower())
-        if known is None:
-            failures.append(f"imports: {dll.dll} (only KERNEL32.dll and USER32.dll)")
-            continue
-        if dll.delayed:
-            failures.append(f"imports: {dll.dll} is delay-loaded")
-        for function in dll.functions:
-            if function not in known:
-                failures.append(f"imports: {dll.dll} {function} is not known to be on "
-                                "Windows XP")
+    failures.extend(pe_image.program_import_failures(found))
 
 
 def check_instructions(objdump, program, failures):

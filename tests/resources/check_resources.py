@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Reads the built quillmere.exe back and checks what the compilers put in it.
 
-The file header (32-bit GUI program), the imported DLLs (system ones only,
-nothing of the MinGW runtime), and the three resources the window relies
-on: dialog 101 word by word, and icon group 102 and the application
-manifest byte for byte against resources/quillmere.ico and
-resources/quillmere.manifest. Prints every failed check and exits with 1;
-prints the size of the file, split into resources and the rest, either way.
+The file header (32-bit GUI program), the imports (the program's import
+rule in scripts/pe_image.py: KERNEL32 and USER32 only, no C runtime), and
+the three resources the window relies on: dialog 101 word by word, and icon
+group 102 and the application manifest byte for byte against
+resources/quillmere.ico and resources/quillmere.manifest. Prints every
+failed check and exits with 1; prints the size of the file, split into
+resources and the rest, either way.
 
 Usage: check_resources.py quillmere.exe
 """
@@ -31,8 +32,6 @@ IDD_REPORT = 101
 IDI_APP = 102
 ICON_SIZES = (256, 48, 32, 16)
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
-
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
 
 ASM_V1 = "urn:schemas-microsoft-com:asm.v1"
 
@@ -147,17 +146,6 @@ def check_header(pe, failures):
         failures.append(f"header: machine 0x{pe['machine']:X}, expected 0x14C (i386)")
     if pe["subsystem"] != 2:
         failures.append(f"header: subsystem {pe['subsystem']}, expected 2 (Windows GUI)")
-
-
-def check_imports(found, failures):
-    if not found:
-        failures.append("imports: no imported DLLs found")
-    for dll in found:
-        if dll.dll.lower() not in SYSTEM_DLLS:
-            failures.append(f"imports: {dll.dll} is not a system DLL "
-                            f"(allowed: KERNEL32.dll, USER32.dll, msvcrt.dll)")
-        if dll.delayed:
-            failures.append(f"imports: {dll.dll} is delay-loaded")
 
 
 def check_dialog(found, failures):
@@ -330,7 +318,7 @@ def main(argv):
     try:
         check_header(pe_image.headers(data), failures)
         dlls = pe_image.imports(data)
-        check_imports(dlls, failures)
+        failures.extend(pe_image.program_import_failures(dlls))
         print(f"imports: {', '.join(dll.dll for dll in dlls)}")
         found = pe_image.resources(data)
     except Malformed as error:
