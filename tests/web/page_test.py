@@ -319,6 +319,19 @@ class PageTest:
         self.wait_idle("document.getElementById('history') && document.getElementById('history')"
                        ".tBodies[0].rows.length === %d" % rows, "a history of %d snapshots" % rows)
 
+    def saved_csv(self):
+        """Saves the history as CSV through the page's control; the bytes
+        the browser wrote."""
+        saved = os.path.join(self.browser.downloads, "quillmere-history.csv")
+        if os.path.exists(saved):
+            os.remove(saved)
+        self.browser.driver.find_element("id", "history-csv").click()
+        deadline = time.monotonic() + 30
+        while not os.path.exists(saved) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        with open(saved, "rb") as file:
+            return file.read()
+
     def expect_no_problems(self):
         problems = self.browser.problems() + self.browser.run(MISSING_WORDS)
         assert not problems, "the page had problems:\n  " + "\n  ".join(problems)
@@ -563,16 +576,49 @@ def folder_chooser(test):
     test.browser.run("const choice = document.getElementById('chart-character');"
                      "choice.value = '5'; choice.dispatchEvent(new Event('change'));")
     test.expect_history(paths, skipped=[("damaged.sav", "byte_sum_mismatch")])
-    test.browser.driver.find_element("id", "history-csv").click()
-    saved = os.path.join(test.browser.downloads, "quillmere-history.csv")
-    deadline = time.monotonic() + 30
-    while not os.path.exists(saved) and time.monotonic() < deadline:
-        time.sleep(0.1)
-    with open(saved, "rb") as file:
-        page_csv = file.read()
+    page_csv = test.saved_csv()
     native = test.tool.history_csv(paths)
     assert page_csv == native, "CSV differs:\n page:   %r\n native: %r" % (page_csv, native)
     assert page_csv.count(b"\r\n") == len(snapshots) + 1
+    test.expect_no_problems()
+
+
+def long_history(test):
+    """More copies than the module's memory holds at first (it is grown for
+    them): every row there, the charts thinned to what they have room for
+    with the last point kept, and the CSV still the tool's."""
+    count = 1200
+    folder = os.path.join(test.folder, "long")
+    os.makedirs(folder, exist_ok=True)
+    names, contents, times = [], [], []
+    slots = dict(BEFORE)
+    for i in range(count):
+        slots = session(slots, [i % 3 * 2], 1 + i % 4)
+        data = sealed(image_words(slots))
+        name = "Rating-%04d.sav" % i
+        seconds = MAY_FIRST + 3600 * i
+        with open(os.path.join(folder, name), "wb") as file:
+            file.write(data)
+        os.utime(os.path.join(folder, name), (seconds, seconds))
+        names.append(name)
+        contents.append(base64.b64encode(data).decode("ascii"))
+        times.append(seconds * 1000)
+    test.browser.run(DROP, names, contents, times)
+    test.wait_history(count)
+    paths = [os.path.join(folder, name) for name in names]
+    snapshots, _ = read_history(paths)
+    state = test.state()
+    assert [row["time"] for row in state["history"]] == [s["time"] for s in snapshots]
+    for row, snapshot in zip(state["history"], snapshots):
+        assert row["battles"] == str(snapshot["figures"]["battles"]), (row, snapshot)
+        assert row["average"] == str(snapshot["figures"]["average"]), (row, snapshot)
+    points = state["points"]["average"]
+    assert 100 < len(points) <= 300 and points[-1] == [snapshots[-1]["time"], str(snapshots[-1]["figures"]["average"])], \
+        (len(points), points[-1])
+    assert all(point in [[s["time"], str(s["figures"]["average"])] for s in snapshots] for point in points)
+    assert test.browser.run("return core.memory.buffer.byteLength") > test.browser.run(
+        "return core.history_end(0, 0)") + count * 272
+    assert test.saved_csv() == test.tool.history_csv(paths), "the CSV of a long history differs"
     test.expect_no_problems()
 
 
@@ -737,6 +783,7 @@ def each_state(test):
 CASES = [("each file", each_file, "en-US"), ("before and after", before_and_after, "en-US"),
          ("two files dropped", drop_two_files, "en-US"),
          ("a folder and its history", folder_chooser, "en-US"),
+         ("a long history", long_history, "en-US"),
          ("remembered on this device", remember, "en-US"),
          ("following a file", following, "en-US"),
          ("keyboard and selection", keyboard_and_selection, "en-US"),
