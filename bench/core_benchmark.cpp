@@ -16,8 +16,13 @@
 #include "rating/integrity.h"
 #include "rating/load_rating_image.h"
 #include "report/build_report.h"
+#include "report/history.h"
+#include "report/history_csv.h"
+#include "report/kept_name.h"
 
 namespace {
+
+constexpr int HISTORY_COPIES = 10000;
 
 void append_to_text(ReportPiece piece, void* context)
 {
@@ -85,11 +90,102 @@ void check_value(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CHECK_VALUE_SPAN));
 }
 
+// A history's copies: `count` sealed images, each after one more battle,
+// kept-named a minute apart.
+struct HistoryCopies {
+    std::vector<std::vector<unsigned char>> bytes;
+    std::vector<std::string> names;
+};
+
+const HistoryCopies& history_copies()
+{
+    static const HistoryCopies copies = [] {
+        HistoryCopies made;
+        RatingImage image = sample_rating_image();
+        for (int i = 0; i < HISTORY_COPIES; ++i) {
+            image.header.total_battles += 1;
+            image.characters[i % 10].battles += 1;
+            image.characters[i % 10].rating += i % 3 - 1;
+            made.bytes.push_back(bytes_of(sealed(image)));
+            char name[KEPT_NAME_MAX_LENGTH];
+            made.names.emplace_back(
+                name, write_kept_name(1709251200 + 60 * std::int64_t{i}, 0, name, sizeof name));
+        }
+        return made;
+    }();
+    return copies;
+}
+
+History offer_all(std::vector<HistoryEntry>& entries, std::vector<unsigned char>& names)
+{
+    const HistoryCopies& copies = history_copies();
+    History history = make_history(entries.data(), entries.size(), names.data(), names.size());
+    // Offered newest first, so the order has work to do.
+    for (std::size_t i = copies.bytes.size(); i > 0; --i) {
+        const std::string& name = copies.names[i - 1];
+        const std::vector<unsigned char>& bytes = copies.bytes[i - 1];
+        offer_snapshot(history, {reinterpret_cast<const unsigned char*>(name.data()), name.size(),
+                                 0, bytes.data(), bytes.size()});
+    }
+    return history;
+}
+
+// Per snapshot: offering a copy (its check, key and words) and ordering them.
+void history_offer_and_order(benchmark::State& state)
+{
+    std::vector<HistoryEntry> entries(HISTORY_COPIES);
+    std::vector<unsigned char> names(HISTORY_COPIES * KEPT_NAME_LENGTH);
+    for (auto iteration : state) {
+        (void)iteration;
+        History history = offer_all(entries, names);
+        order_history(history);
+        benchmark::DoNotOptimize(history.count);
+    }
+    state.SetItemsProcessed(state.iterations() * HISTORY_COPIES);
+}
+
+// Per snapshot: its step from the one before.
+void history_steps(benchmark::State& state)
+{
+    std::vector<HistoryEntry> entries(HISTORY_COPIES);
+    std::vector<unsigned char> names(HISTORY_COPIES * KEPT_NAME_LENGTH);
+    History history = offer_all(entries, names);
+    order_history(history);
+    for (auto iteration : state) {
+        (void)iteration;
+        for (std::size_t i = 0; i < history.count; ++i) {
+            benchmark::DoNotOptimize(snapshot_step(history, i).played_count);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * HISTORY_COPIES);
+}
+
+// Per snapshot: its CSV row, through a buffer of 64 KiB.
+void history_csv(benchmark::State& state)
+{
+    std::vector<HistoryEntry> entries(HISTORY_COPIES);
+    std::vector<unsigned char> names(HISTORY_COPIES * KEPT_NAME_LENGTH);
+    History history = offer_all(entries, names);
+    order_history(history);
+    std::vector<char> buffer(1 << 16);
+    for (auto iteration : state) {
+        (void)iteration;
+        HistoryCsvCursor cursor{};
+        while (write_history_csv(history, cursor, buffer.data(), buffer.size()) != 0) {
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * HISTORY_COPIES);
+}
+
 BENCHMARK(load_and_report)->Unit(benchmark::kNanosecond);
 BENCHMARK(read_floor)->Unit(benchmark::kNanosecond);
 BENCHMARK(load_only)->Unit(benchmark::kNanosecond);
 BENCHMARK(report_only)->Unit(benchmark::kNanosecond);
 BENCHMARK(check_value)->Unit(benchmark::kNanosecond);
+BENCHMARK(history_offer_and_order)->Unit(benchmark::kMillisecond);
+BENCHMARK(history_steps)->Unit(benchmark::kMillisecond);
+BENCHMARK(history_csv)->Unit(benchmark::kMillisecond);
 
 // Google Benchmark hands results only to a reporter: this one shows its usual
 // table and keeps each benchmark's median time per iteration for the ratios.
@@ -168,5 +264,14 @@ int main(int argc, char** argv)
                 ns.at("load_only") / floor, ns.at("report_only") / floor);
     std::printf("rating_check_value: %.2f ns per byte\n",
                 ns.at("check_value") / static_cast<double>(CHECK_VALUE_SPAN));
+    if (ns.contains("history_offer_and_order") && ns.contains("history_steps") &&
+        ns.contains("history_csv")) {
+        std::printf("history of %d snapshots, per snapshot: offered and ordered %.0f ns, its step"
+                    " %.0f ns, its CSV row %.0f ns; storage %zu bytes per snapshot and its kept"
+                    " name\n",
+                    HISTORY_COPIES, ns.at("history_offer_and_order") / HISTORY_COPIES,
+                    ns.at("history_steps") / HISTORY_COPIES, ns.at("history_csv") / HISTORY_COPIES,
+                    sizeof(HistoryEntry) + KEPT_NAME_LENGTH);
+    }
     return 0;
 }

@@ -7,16 +7,14 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "cli/wide_text.h"
+
 // Built with -municode: the arguments come as UTF-16, so any file name works.
 int wmain(int argc, wchar_t** argv)
 {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
-        const int length =
-            WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string argument(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, argument.data(), length, nullptr, nullptr);
-        arguments.push_back(argument);
+        arguments.push_back(code_page_from_wide(argv[i], CP_UTF8));
     }
     return run_report_tool(arguments);
 }

@@ -6,8 +6,7 @@
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"
 #include "report/build_report.h"
-#include "report/rating_changes.h"
-#include "report/rating_figures.h"
+#include "report/record_counts.h"
 
 #ifndef QUILLMERE_VERSION
 #define QUILLMERE_VERSION "unknown"
@@ -106,11 +105,12 @@ int compare(const Input& older, const Input& newer, const Options& options)
             return INVALID;
         }
     }
-    const RatingChanges changes = rating_changes(image_of(older), image_of(newer));
+    const RecordFigures change =
+        figures_difference(record_figures(image_of(newer)), record_figures(image_of(older)));
     if (options.json) {
-        return print(changes_json(changes), false, VALID);
+        return print(changes_json(change), false, VALID);
     }
-    return print(changes_text(changes, LINE_END, options.cp932), options.cp932, VALID);
+    return print(changes_text(change, LINE_END, options.cp932), options.cp932, VALID);
 }
 
 } // namespace
@@ -130,8 +130,8 @@ int run_report_tool(const std::vector<std::string>& arguments)
         return print(std::string(PROGRAM) + " " + QUILLMERE_VERSION + LINE_END, false, VALID);
     }
 
-    static Input newer;
-    static Input older;
+    Input newer{};
+    Input older{};
     if (!read(options.file, newer)) {
         return FAILED;
     }
@@ -151,7 +151,7 @@ int run_report_tool(const std::vector<std::string>& arguments)
     }
     const RatingImage image = image_of(newer);
     const int printed = options.json
-                            ? print(figures_json(newer.check, rating_figures(image)), false, code)
+                            ? print(figures_json(newer.check, record_figures(image)), false, code)
                             : print(report_output(image, options.cp932), options.cp932, code);
     if (printed == INVALID) {
         report_error(newer.path +

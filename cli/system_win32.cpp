@@ -2,34 +2,11 @@
 
 #include <windows.h>
 
+#include "cli/wide_text.h"
+
 const char* const LINE_END = "\r\n";
 
 namespace {
-
-std::wstring wide_from(const std::string& bytes, UINT code_page)
-{
-    if (bytes.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(bytes.size());
-    const int length = MultiByteToWideChar(code_page, 0, bytes.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(code_page, 0, bytes.data(), size, wide.data(), length);
-    return wide;
-}
-
-std::string utf8_from_wide(const std::wstring& wide)
-{
-    if (wide.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(wide.size());
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
-    return bytes;
-}
 
 DWORD system_message(DWORD code, DWORD language, wchar_t*& text)
 {
@@ -53,7 +30,7 @@ std::string system_reason(DWORD code)
                              wide.back() == L'.' || wide.back() == L'\u3002')) {
         wide.pop_back();
     }
-    return wide.empty() ? "error " + std::to_string(code) : utf8_from_wide(wide);
+    return wide.empty() ? "error " + std::to_string(code) : code_page_from_wide(wide, CP_UTF8);
 }
 
 // GetStdHandle gives null for a stream the process was started without, and
@@ -74,7 +51,7 @@ bool write_to(DWORD which, const std::string& bytes, UINT code_page)
     }
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode)) {
-        const std::wstring wide = wide_from(bytes, code_page);
+        const std::wstring wide = wide_from_code_page(bytes, code_page);
         std::size_t done = 0;
         while (done < wide.size()) {
             DWORD written = 0;
@@ -111,7 +88,7 @@ bool read_input(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SI
     if (standard_input) {
         file = GetStdHandle(STD_INPUT_HANDLE);
     } else {
-        const std::wstring wide = wide_from(path, CP_UTF8);
+        const std::wstring wide = wide_from_code_page(path, CP_UTF8);
         // A folder cannot be opened as a file; say so rather than "access denied".
         const DWORD attributes = GetFileAttributesW(wide.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -154,7 +131,7 @@ bool read_input(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SI
 
 std::string utf8_from_cp932(const std::string& bytes)
 {
-    return utf8_from_wide(wide_from(bytes, 932));
+    return code_page_from_wide(wide_from_code_page(bytes, 932), CP_UTF8);
 }
 
 bool write_output(const std::string& bytes, bool encoding_is_cp932)

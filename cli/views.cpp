@@ -1,10 +1,10 @@
 #include "cli/views.h"
 
-#include <initializer_list>
 #include <vector>
 
 #include "cli/system.h"
 #include "report/check_line.h"
+#include "report/figure_text.h"
 #include "report/record_words.h"
 
 namespace {
@@ -15,30 +15,56 @@ std::string word(RecordWord name)
     return record_word(name, Language::english);
 }
 
-std::string signed_change(std::int64_t change)
-{
-    return (change > 0 ? "+" : "") + std::to_string(change);
-}
-
-std::string signed_change(const char* digits)
-{
-    return (digits[0] != '-' && digits[0] != '0' ? "+" : "") + std::string(digits);
-}
-
-struct NamedChange {
-    RecordWord name;
-    std::string change;
+// The JSON names of the record's fields, in CountField order, of the whole
+// record and of a shown slot (a slot's disconnections are never written:
+// it holds none).
+struct JsonNames {
+    const char* whole_record;
+    const char* slot;
 };
 
-// "Battles +3, Wins +2, ...": each figure's name and its change.
-std::string named_changes(std::initializer_list<NamedChange> list)
+constexpr JsonNames JSON_NAMES[COUNT_FIELD_COUNT] = {
+    {"total_battles", "battles"},         {"total_wins", "wins"},
+    {"total_losses", "losses"},           {"total_draws", "draws"},
+    {"total_disconnects", "disconnects"}, {"average_rating", "rating"},
+};
+
+std::string digits(WideInteger value)
+{
+    char text[NUMBER_TEXT_SIZE];
+    write_full_digits(value, text);
+    return text;
+}
+
+std::string signed_change(WideInteger change)
+{
+    char text[NUMBER_TEXT_SIZE];
+    write_signed_change(change, text);
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& items, const std::string& separator)
 {
     std::string out;
-    for (const NamedChange& item : list) {
-        out +=
-            (out.empty() ? "" : word(RecordWord::separator)) + word(item.name) + " " + item.change;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out += (i == 0 ? "" : separator) + items[i];
     }
     return out;
+}
+
+// "Battles +3, Wins +2, ...": each field the counts hold, by its name, with
+// its change.
+std::string named_changes(const RecordCounts& change, CountsOf of)
+{
+    std::vector<std::string> items;
+    for (std::size_t i = 0; i < COUNT_FIELD_COUNT; ++i) {
+        const auto which = static_cast<CountField>(i);
+        if (holds_field(of, which)) {
+            items.push_back(word(count_field_word(which, of)) + " " +
+                            signed_change(count_field(change, which)));
+        }
+    }
+    return joined(items, word(RecordWord::separator));
 }
 
 // A JSON string of UTF-8 text.
@@ -84,59 +110,51 @@ std::string check_fields(const RatingCheck& check)
     return out;
 }
 
-std::string rate_json(const RateFigures& rate)
+// A rate as the report shows it, with the exact fraction it comes from.
+std::string rate_json(Rate rate, std::int64_t numerator, std::int64_t total_battles)
 {
-    return "{" + field("percent", rate.shown) + ", " + field("numerator", number(rate.numerator)) +
-           ", " + field("total_battles", number(rate.total_battles)) + "}";
+    char shown[NUMBER_TEXT_SIZE];
+    write_rate(rate, numerator, total_battles, shown);
+    return "{" + field("percent", shown) + ", " + field("numerator", number(numerator)) + ", " +
+           field("total_battles", number(total_battles)) + "}";
 }
 
-struct NamedNumber {
-    const char* name;
-    std::int64_t value;
-};
-
-std::string numbers(std::initializer_list<NamedNumber> list, const char* separator)
+// The whole record's fields in their order, each in full digits; its
+// rating, the average, as a number and again as a string for readers whose
+// numbers are doubles, after `before_average` (the figures' win rate).
+std::vector<std::string> overall_fields(const RecordCounts& overall,
+                                        const std::vector<std::string>& before_average)
 {
-    std::string out;
-    for (const NamedNumber& item : list) {
-        out += (out.empty() ? "" : separator) + field(item.name, number(item.value));
+    std::vector<std::string> items;
+    for (std::size_t i = 0; i < COUNT_FIELD_COUNT; ++i) {
+        const auto which = static_cast<CountField>(i);
+        const std::string value = digits(count_field(overall, which));
+        if (which == CountField::rating) {
+            items.insert(items.end(), before_average.begin(), before_average.end());
+            items.push_back(field(JSON_NAMES[i].whole_record, value));
+            items.push_back(field("average_rating_text", quoted(value)));
+        } else {
+            items.push_back(field(JSON_NAMES[i].whole_record, value));
+        }
     }
-    return out;
+    return items;
 }
 
-// The overall counts of the figures or of their changes.
-template <typename Totals> std::string total_fields(const Totals& totals)
+// A shown slot's number, name and the fields it holds; `share` follows.
+std::string slot_fields(std::size_t index, const RecordCounts& counts)
 {
-    return numbers({{"total_battles", totals.total_battles},
-                    {"total_wins", totals.total_wins},
-                    {"total_losses", totals.total_losses},
-                    {"total_draws", totals.total_draws},
-                    {"total_disconnects", totals.total_disconnects}},
-                   ",\n  ");
-}
-
-// A slot's counts and rating, or their changes.
-template <typename Slot> std::string count_fields(const Slot& slot)
-{
-    return numbers({{"battles", slot.battles},
-                    {"wins", slot.wins},
-                    {"losses", slot.losses},
-                    {"draws", slot.draws},
-                    {"rating", slot.rating}},
-                   ", ");
-}
-
-// The average in full digits, as a number and again as a string for readers
-// whose numbers are doubles.
-std::string average_fields(const char* digits)
-{
-    return field("average_rating", digits) + ",\n  " + field("average_rating_text", quoted(digits));
-}
-
-std::string slot_fields(std::size_t slot, const char* cp932_name)
-{
-    return field("slot", number(static_cast<std::int64_t>(slot))) + ", " +
-           field("name", quoted(utf8_from_cp932(cp932_name)));
+    const std::size_t slot = SHOWN_SLOTS[index];
+    std::vector<std::string> items = {
+        field("slot", number(static_cast<std::int64_t>(slot))),
+        field("name", quoted(utf8_from_cp932(ROSTER[slot].name))),
+    };
+    for (std::size_t i = 0; i < COUNT_FIELD_COUNT; ++i) {
+        const auto which = static_cast<CountField>(i);
+        if (holds_field(CountsOf::slot, which)) {
+            items.push_back(field(JSON_NAMES[i].slot, digits(count_field(counts, which))));
+        }
+    }
+    return joined(items, ", ");
 }
 
 // "slots": one object a line.
@@ -161,29 +179,20 @@ std::string check_line(const RatingCheck& check)
     return std::string(check_reason_code(check.reason)) + ": " + line;
 }
 
-std::string changes_text(const RatingChanges& changes, const char* line_end, bool cp932)
+std::string changes_text(const RecordFigures& change, const char* line_end, bool cp932)
 {
-    if (!any_change(changes)) {
+    if (!any_change(change)) {
         return word(RecordWord::no_change) + line_end;
     }
-    std::string text =
-        word(RecordWord::overall) + ": " +
-        named_changes({{RecordWord::battles, signed_change(changes.total_battles)},
-                       {RecordWord::wins, signed_change(changes.total_wins)},
-                       {RecordWord::losses, signed_change(changes.total_losses)},
-                       {RecordWord::draws, signed_change(changes.total_draws)},
-                       {RecordWord::disconnects, signed_change(changes.total_disconnects)},
-                       {RecordWord::average, signed_change(changes.average_digits)}}) +
-        line_end;
-    for (std::size_t i = 0; i < changes.slot_count; ++i) {
-        const SlotChange& slot = changes.slots[i];
-        text += (cp932 ? std::string(slot.name) : utf8_from_cp932(slot.name)) + ": " +
-                named_changes({{RecordWord::battles, signed_change(slot.battles)},
-                               {RecordWord::wins, signed_change(slot.wins)},
-                               {RecordWord::losses, signed_change(slot.losses)},
-                               {RecordWord::draws, signed_change(slot.draws)},
-                               {RecordWord::rating, signed_change(slot.rating)}}) +
-                line_end;
+    std::string text = word(RecordWord::overall) + ": " +
+                       named_changes(change.overall, CountsOf::whole_record) + line_end;
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        if (counts_are_zero(change.slots[i])) {
+            continue;
+        }
+        const char* name = ROSTER[SHOWN_SLOTS[i]].name;
+        text += (cp932 ? std::string(name) : utf8_from_cp932(name)) + ": " +
+                named_changes(change.slots[i], CountsOf::slot) + line_end;
     }
     return text;
 }
@@ -193,29 +202,35 @@ std::string check_json(const RatingCheck& check)
     return "{\n  " + check_fields(check) + "\n}\n";
 }
 
-std::string figures_json(const RatingCheck& check, const RatingFigures& figures)
+std::string figures_json(const RatingCheck& check, const RecordFigures& figures)
 {
-    std::string out = "{\n  " + check_fields(check) + ",\n  ";
-    out += total_fields(figures);
-    out += ",\n  " + field("win_rate", rate_json(figures.win_rate));
-    out += ",\n  " + average_fields(figures.average_digits);
+    const RecordCounts& overall = figures.overall;
+    const std::string win_rate =
+        field("win_rate", rate_json(Rate::win_rate, overall.wins, overall.battles));
+    std::vector<std::string> items = {check_fields(check)};
+    const std::vector<std::string> totals = overall_fields(overall, {win_rate});
+    items.insert(items.end(), totals.begin(), totals.end());
     std::vector<std::string> slots;
-    for (const SlotFigures& slot : figures.slots) {
-        slots.push_back(slot_fields(slot.slot, slot.name) + ", " + count_fields(slot) + ", " +
-                        field("share", rate_json(slot.share)));
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        const RecordCounts& slot = figures.slots[i];
+        slots.push_back(slot_fields(i, slot) + ", " +
+                        field("share", rate_json(Rate::share, slot.battles, overall.battles)));
     }
-    return out + ",\n  " + slot_list(slots) + "\n}\n";
+    items.push_back(slot_list(slots));
+    return "{\n  " + joined(items, ",\n  ") + "\n}\n";
 }
 
-std::string changes_json(const RatingChanges& changes)
+std::string changes_json(const RecordFigures& change)
 {
-    std::string out = "{\n  " + field("changed", any_change(changes) ? "true" : "false") + ",\n  ";
-    out += total_fields(changes);
-    out += ",\n  " + average_fields(changes.average_digits);
+    std::vector<std::string> items = {field("changed", any_change(change) ? "true" : "false")};
+    const std::vector<std::string> totals = overall_fields(change.overall, {});
+    items.insert(items.end(), totals.begin(), totals.end());
     std::vector<std::string> slots;
-    for (std::size_t i = 0; i < changes.slot_count; ++i) {
-        const SlotChange& slot = changes.slots[i];
-        slots.push_back(slot_fields(slot.slot, slot.name) + ", " + count_fields(slot));
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        if (!counts_are_zero(change.slots[i])) {
+            slots.push_back(slot_fields(i, change.slots[i]));
+        }
     }
-    return out + ",\n  " + slot_list(slots) + "\n}\n";
+    items.push_back(slot_list(slots));
+    return "{\n  " + joined(items, ",\n  ") + "\n}\n";
 }

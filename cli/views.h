@@ -6,22 +6,21 @@
 #include <string>
 
 #include "rating/rating_check.h"
-#include "report/rating_changes.h"
-#include "report/rating_figures.h"
+#include "report/record_counts.h"
 
-// "valid", or the reason's name, its words and figures:
+// "valid", or the reason's code, its words and figures:
 // "byte_sum_mismatch: the byte sum does not match (stored 1, computed 2)".
 std::string check_line(const RatingCheck& check);
 
 // One line of overall changes and one per changed slot, or "No change.",
 // in the record's English words; the names in UTF-8, or as their code page
 // 932 bytes when `cp932`.
-std::string changes_text(const RatingChanges& changes, const char* line_end, bool cp932);
+std::string changes_text(const RecordFigures& change, const char* line_end, bool cp932);
 
 // {"valid": ..., "reason": ..., ...}: the reason and its figures alone.
 std::string check_json(const RatingCheck& check);
 
 // The reason beside the figures of the image shown.
-std::string figures_json(const RatingCheck& check, const RatingFigures& figures);
+std::string figures_json(const RatingCheck& check, const RecordFigures& figures);
 
-std::string changes_json(const RatingChanges& changes);
+std::string changes_json(const RecordFigures& change);

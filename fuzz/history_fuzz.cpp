@@ -208,7 +208,7 @@ std::vector<Copy> read_copies(Input& input)
             copy.bytes.insert(copy.bytes.end(), 1 + input.byte() % 8, input.byte());
             break;
         case 5: {
-            const std::size_t length = input.byte() * 8u;
+            const std::size_t length = std::size_t{input.byte()} * 8;
             for (std::size_t i = 0; i < length && !input.empty(); ++i) {
                 copy.bytes.push_back(input.byte());
             }
@@ -271,8 +271,8 @@ std::int64_t reference_kept_time(const std::string& name)
         field(12, 2) > 59) {
         return -1;
     }
-    return sys_days{date}.time_since_epoch().count() * 86400 + field(8, 2) * 3600 +
-           field(10, 2) * 60 + field(12, 2);
+    return sys_days{date}.time_since_epoch().count() * 86400 + std::int64_t{field(8, 2)} * 3600 +
+           std::int64_t{field(10, 2)} * 60 + field(12, 2);
 }
 
 std::string reference_time_text(std::int64_t seconds)
@@ -282,10 +282,11 @@ std::string reference_time_text(std::int64_t seconds)
     const year_month_day date{days};
     const std::int64_t second_of_day = seconds % 86400;
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ",
-                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()), static_cast<int>(second_of_day / 3600),
-                  static_cast<int>(second_of_day / 60 % 60), static_cast<int>(second_of_day % 60));
+    (void)std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ",
+                        static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                        static_cast<unsigned>(date.day()), static_cast<int>(second_of_day / 3600),
+                        static_cast<int>(second_of_day / 60 % 60),
+                        static_cast<int>(second_of_day % 60));
     return text;
 }
 
@@ -444,7 +445,9 @@ Bytes first_image_bytes(const Bytes& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Input input{data, size, 0};
-    const std::size_t csv_buffer = 1 + input.byte() * 7u;
+    // 16 ... 8176 bytes: rows cut anywhere, at a cost the fuzzing can bear
+    // (each cut makes the row again; the unit tests take buffers of 1 byte).
+    const std::size_t csv_buffer = 16 + std::size_t{input.byte()} * 32;
     const std::vector<Copy> copies = read_copies(input);
 
     Read read;

@@ -275,7 +275,10 @@ def histories():
         .copy(("raw", b"late.sav"), ("base", 5), ("edit", play(2, 2, 7)))
         .copy(("raw", b"early.sav"), ("base", 1), ("repeat",), earlier=0)
         .copy(("raw", b"same_time.sav"), ("earlier",), ("repeat_longer", 3, 0x41), earlier=1)
-        .copy(("earlier",), ("base", 1), ("repeat",), earlier=1))
+        .copy(("earlier",), ("base", 1), ("repeat",), earlier=1)
+        # Another image between two copies of one.
+        .copy(("raw", b"between.sav"), ("base", 6), ("edit", play(3, 1, 2)))
+        .copy(("raw", b"later.sav"), ("base", 7), ("repeat",), earlier=0))
     # Damaged and cut files, and bytes of any kind.
     seeds["invalid_files"] = (
         H(3)
@@ -324,6 +327,7 @@ def histories():
         .copy(("raw", b"\x93\xbc\xe3\x81,\xed\xa0\x80\xf4\x90.sav"), ("base", 1),
               ("edit", play(1, 1, 1)))
         .copy(("raw", "鴇ヶ峰 瑛士.sav".encode()), ("base", 2), ("edit", play(10, 1, 1)))
+        .copy(("raw", b"lf\n.sav"), ("base", 2), ("edit", play(9, 1, 1)))
         .copy(("raw", b""), ("base", 3), ("edit", [("wins", 0, 3, -7), ("rating", 10, 3, 2 ** 31 - 1)])))
     # Words of any size: the average past 64 bits, negative counts.
     seeds["wide_figures"] = (

@@ -173,6 +173,8 @@ void put_snapshot(RowOut& row, const History& history, std::size_t index)
 
 } // namespace
 
+// `out` is written through each row's RowOut.
+// NOLINTNEXTLINE(readability-non-const-parameter)
 std::size_t write_history_csv(const History& history, HistoryCsvCursor& cursor, char* out,
                               std::size_t capacity)
 {

@@ -59,8 +59,8 @@ bool any_change(const RecordFigures& change)
     if (!counts_are_zero(change.overall)) {
         return true;
     }
-    for (const RecordCounts& slot : change.slots) {
-        if (!counts_are_zero(slot)) {
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        if (!counts_are_zero(change.slots[i])) {
             return true;
         }
     }

@@ -2,7 +2,8 @@
 // each: the names of its figures and of their changes, why a file is
 // refused and the names of that reason's figures, so that every program
 // names a figure and tells a reason the same way. The programs' own labels
-// are theirs.
+// are theirs. A new word is one enumerator here and one row in the table;
+// a CSV header is not a word (fixed ASCII, never translated).
 #pragma once
 
 #include <cstddef>
@@ -23,8 +24,8 @@ enum class RecordWord : unsigned char {
     rating,
     // What changed since an earlier copy.
     no_change,
-    // Why a file is refused, in the order of RatingCheckReason (and that it
-    // is not): each row's code is the reason's code.
+    // Whether a file is valid and, if not, why, in the order of
+    // RatingCheckReason: each row's code is the reason's code.
     valid,
     short_file,
     wrong_size_word,

@@ -6,7 +6,6 @@
 struct RosterSlot {
     const char* name;      // display name, code page 932
     const char* utf8_name; // the same name in UTF-8, for CSV and JSON
-    bool shown;
 };
 
 inline constexpr std::size_t ROSTER_SIZE = 13;
@@ -14,7 +13,7 @@ inline constexpr std::size_t ROSTER_SIZE = 13;
 // Slots 0 ... 9 make up the average rating; slot 11 is shown but not averaged.
 inline constexpr std::size_t AVERAGED_SLOTS = 10;
 
-// Slots 10 and 12 are hidden; the other eleven are shown.
+// Slots 10 and 12 are hidden; the other eleven are shown (SHOWN_SLOTS).
 inline constexpr std::size_t SHOWN_SLOT_COUNT = 11;
 
 // Constant-initialised (roster.cpp says constinit), so no start-up code fills

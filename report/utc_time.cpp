@@ -47,8 +47,10 @@ std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day)
     const std::int64_t march_year = month <= 2 ? year - 1 : year;
     const std::int64_t era = floor_divide(march_year, 400);
     const std::int64_t year_of_era = march_year - era * 400;
-    const std::int64_t march_month = month > 2 ? std::int64_t{month} - 3 : std::int64_t{month} + 9;
-    const std::int64_t day_of_year = (153 * march_month + 2) / 5 + std::int64_t{day} - 1;
+    const auto month_number = static_cast<std::int64_t>(month);
+    const std::int64_t march_month = month_number > 2 ? month_number - 3 : month_number + 9;
+    const std::int64_t day_of_year =
+        (153 * march_month + 2) / 5 + static_cast<std::int64_t>(day) - 1;
     const std::int64_t day_of_era =
         year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
     return era * DAYS_PER_ERA + day_of_era - DAYS_BEFORE_1970;

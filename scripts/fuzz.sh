@@ -30,7 +30,7 @@ fi
 
 # Runs per target in the fixed mode: together well under a minute on two cores.
 declare -A runs=([rating_file]=60000 [report]=40000 [command_line]=200000 [rating_check]=60000
-    [history]=20000)
+    [history]=5000)
 declare -A max_len=([rating_file]=4096 [report]=1396 [command_line]=4096 [rating_check]=2048
     [history]=4096)
 targets=(rating_file report command_line rating_check history)

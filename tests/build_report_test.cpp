@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,7 +58,8 @@ TEST(ReportText, EveryLiteralIsTheCodePage932FormOfItsText)
     for (std::size_t k = 0; k < ROSTER_SIZE; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(ROSTER[k].name, sjis(NAMES[k]));
-        EXPECT_EQ(ROSTER[k].shown, !is_hidden(k));
+        const auto* const shown = std::find(std::begin(SHOWN_SLOTS), std::end(SHOWN_SLOTS), k);
+        EXPECT_EQ(shown != std::end(SHOWN_SLOTS), !is_hidden(k));
     }
 }
 

@@ -195,7 +195,7 @@ TEST(History, SetsOfCopiesGiveTheirOrderAndSteps)
     const Row rows[] = {
         {"times from kept names and from file times",
          {{"Rating-20240301T020000Z.sav", T + 999999, won_twice},
-          {"Rating.sav", T + 3 * 3600, both_played},
+          {"Rating.sav", T + 10800, both_played},
           {"backup.sav", T + 3600, start}},
          {"taken", "taken", "taken"},
          {"backup.sav @" + std::to_string(T + 3600),
@@ -206,7 +206,7 @@ TEST(History, SetsOfCopiesGiveTheirOrderAndSteps)
         {"duplicates: the earliest copy stands, with its time and name",
          {{"late.sav", T + 300, start},
           {"early.sav", T + 100, start},
-          {"middle.sav", T + 200, start},
+          {"after_next.sav", T + 500, start},
           {"next.sav", T + 400, won_twice}},
          {"taken", "taken", "taken", "taken"},
          {"early.sav @" + std::to_string(T + 100), "next.sav @" + std::to_string(T + 400)},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -167,17 +169,11 @@ TEST(RecordFigures, KnownFigures)
     EXPECT_EQ(rate(Rate::share, 5, 0), "0.0");
 }
 
-TEST(ShownSlots, AreTheRosterSlotsShownInReportOrder)
+TEST(ShownSlots, AreTheRosterSlotsButTenAndTwelveInReportOrder)
 {
     const std::size_t slots[SHOWN_SLOT_COUNT] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
-    std::vector<std::size_t> shown;
-    for (std::size_t k = 0; k < ROSTER_SIZE; ++k) {
-        if (ROSTER[k].shown) {
-            shown.push_back(k);
-        }
-    }
-    EXPECT_EQ(std::vector<std::size_t>(std::begin(SHOWN_SLOTS), std::end(SHOWN_SLOTS)), shown);
-    EXPECT_EQ(std::vector<std::size_t>(std::begin(slots), std::end(slots)), shown);
+    EXPECT_TRUE(std::equal(std::begin(SHOWN_SLOTS), std::end(SHOWN_SLOTS), std::begin(slots),
+                           std::end(slots)));
 }
 
 // Five slots of -2^31 RP over 2^31 - 1 battles, the rest of the battles

@@ -94,7 +94,7 @@ TEST(UtcTime, CivilTimesOutsideTheirRangesAreRefused)
         {2024, 1, 1, 0, 0, 60}, {std::int64_t{1} << 33, 1, 1, 0, 0, 0},
     };
     for (const CivilTime& time : rows) {
-        SCOPED_TRACE(time.year * 10000 + time.month * 100 + time.day);
+        SCOPED_TRACE(time.year * 10000 + std::int64_t{time.month} * 100 + time.day);
         std::int64_t seconds = 7;
         EXPECT_FALSE(seconds_from_civil(time, &seconds));
         EXPECT_EQ(seconds, 7);

@@ -377,6 +377,8 @@ class PageTest:
         assert len(state["slots"]) == len(native["slots"]) == 11
         for shown, slot in zip(state["slots"], native["slots"]):
             assert shown["slot"] == str(slot["slot"]) and shown["name"] == slot["name"], (shown, slot)
+            # The fields a slot holds, no more: the page reads them from the module.
+            assert set(shown) == set(slot), (shown, slot)
             for field in ["battles", "wins", "losses", "draws", "rating"]:
                 assert shown[field] == str(slot[field]), (field, shown, slot)
             assert shown["share"] == slot["share"]["percent"] + "%", (shown, slot)
@@ -436,7 +438,7 @@ class PageTest:
         was = {slot["slot"]: slot for slot in before["slots"]}
         now = {slot["slot"]: slot for slot in after["slots"]}
         for shown, slot in zip(state["change_slots"], native["slots"]):
-            assert shown["name"] == slot["name"], (shown, slot)
+            assert shown["name"] == slot["name"] and set(shown) == set(slot), (shown, slot)
             for field in ["battles", "wins", "losses", "draws", "rating"]:
                 change = signed(slot[field])
                 assert shown["changes"][field] == change, (field, shown, slot)
