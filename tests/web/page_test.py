@@ -209,8 +209,8 @@ const fields = (root) => Object.fromEntries(Array.from(root.querySelectorAll("[d
 const changes_of = (root) => Object.fromEntries(Array.from(root.querySelectorAll("[data-change]"),
     (node) => [node.dataset.field, node.dataset.change]));
 const rows = (root) => Array.from(root.querySelectorAll("tr[data-slot]"), (row) => Object.assign(
-    fields(row), {slot: row.dataset.slot, name: row.querySelector("th").textContent,
-                  changes: changes_of(row)}));
+    fields(row), {slot: row.dataset.slot, name: row.querySelector("th").textContent},
+    row.querySelector("[data-change]") ? {changes: changes_of(row)} : {}));
 const figures = document.getElementById("figures");
 const changes = document.getElementById("change-list");
 const history = document.getElementById("history");
@@ -438,7 +438,7 @@ class PageTest:
         was = {slot["slot"]: slot for slot in before["slots"]}
         now = {slot["slot"]: slot for slot in after["slots"]}
         for shown, slot in zip(state["change_slots"], native["slots"]):
-            assert shown["name"] == slot["name"] and set(shown) == set(slot), (shown, slot)
+            assert shown["name"] == slot["name"] and set(shown) - {"changes"} == set(slot), (shown, slot)
             for field in ["battles", "wins", "losses", "draws", "rating"]:
                 change = signed(slot[field])
                 assert shown["changes"][field] == change, (field, shown, slot)
