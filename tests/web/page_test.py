@@ -198,7 +198,15 @@ class Tool:
         return json.loads(self.run("--since", old, "--json", new), parse_float=str)
 
     def history_csv(self, paths):
-        return self.run("--history", "--csv", *paths)
+        """`--history --csv` of the files; from a report tool without that
+        option, the core's CSV writer through the native build's own
+        printer of it."""
+        result = subprocess.run([self.path, "--history", "--csv", *paths], capture_output=True, timeout=60)
+        if result.returncode in (0, 1):
+            return result.stdout
+        assert b"--history" in result.stderr, result.stderr
+        printer = os.path.join(os.path.dirname(os.path.dirname(self.path)), "tests", "print_history_csv")
+        return subprocess.run([printer, *paths], capture_output=True, timeout=60, check=True).stdout
 
 
 # What the page shows, read from its stable ids.
