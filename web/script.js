@@ -31,6 +31,7 @@ let words = {}; // the page's words in the page's language, by code
 let fields = []; // the record's fields in the module's order: {whole, slot}, their words' codes
 let language = 0; // 0 English, 1 Japanese, as the module numbers them
 let entries = []; // the copies shown: {name, size, time (ms), bytes, error}
+let offered = []; // the entries offered to the module's history, in order
 let generation = 0; // the latest choice; results of older ones are dropped
 let database = null; // the browser's own database, when it opens
 let remembering = false;
@@ -193,7 +194,12 @@ async function dropped(transfer) {
     const files = [];
     for (let i = 0; i < items.length; ++i) {
         if (folders[i] !== null) {
-            files.push(...await folder_files(folders[i]));
+            try {
+                files.push(...await folder_files(folders[i]));
+            } catch (error) {
+                // Listed as a file that could not be read, with the browser's reason.
+                files.push({ name: folders[i].name, size: 0, lastModified: 0, slice: () => { throw error; } });
+            }
         } else if (plain[i]) {
             files.push(plain[i]);
         }
@@ -548,12 +554,14 @@ function build_history() {
     const room = names.reduce((sum, name) => sum + name.length, 0);
     make_room(core.history_end(entries.length, room));
     core.history_begin(entries.length, room);
+    offered = [];
     entries.forEach((entry, i) => {
         entry.standing = false;
         entry.skip = entry.error === undefined ? null : ["unreadable", words.unreadable + " " + entry.error];
         if (entry.error !== undefined) {
             return;
         }
+        offered.push(entry);
         put_bytes(core.file_bytes(SHOWN), entry.bytes);
         put_bytes(core.copy_name(), names[i]);
         const outcome = core.history_offer(SHOWN, entry.bytes.length, names[i].length,
@@ -566,9 +574,14 @@ function build_history() {
     });
     const count = core.history_order();
     for (let i = 0; i < count; ++i) {
-        entries[core.history_source(i)].standing = true;
+        snapshot_entry(i).standing = true;
     }
     return count;
+}
+
+// The copy that snapshot i of the history is.
+function snapshot_entry(i) {
+    return offered[core.history_source(i)];
 }
 
 // The copies passed over, each with why.
@@ -614,7 +627,7 @@ function update() {
             show_changes(null, false);
         } else {
             // The latest snapshot, compared with the one before it.
-            const shown = entries[core.history_source(count - 1)];
+            const shown = snapshot_entry(count - 1);
             load_bytes(SHOWN, shown.bytes);
             document.getElementById("source").textContent = (count > 1 ? fill("latest", count) + " " : "") +
                 source_line(shown);
@@ -622,7 +635,7 @@ function update() {
             show_report(SHOWN);
             let before = null;
             if (count > 1) {
-                before = entries[core.history_source(count - 2)];
+                before = snapshot_entry(count - 2);
                 load_bytes(BEFORE, before.bytes);
             }
             show_changes(before, count > 1 && core.history_step(count - 1) === 2);
@@ -819,7 +832,7 @@ function show_history(count) {
     list.forEach((figures, i) => {
         const [kind, change, played] = step_texts(i, names);
         const row = element("tr", { "data-time": figures.time, "data-step": kind,
-            "data-file": entries[core.history_source(i)].name });
+            "data-file": snapshot_entry(i).name });
         row.append(element("th", { scope: "row" }, local_time(figures.seconds)));
         for (const name of columns) {
             cell(table, row, name, String(figures[name]) + (name === "win_rate" ? "%" : ""));

@@ -569,6 +569,28 @@ def drop_two_files(test):
     test.expect_no_problems()
 
 
+def folder_dropped(test):
+    """A folder and a file dragged onto the page through the browser's own
+    drag and drop: the file is taken, and the folder's .sav files with it;
+    where this browser cannot list a dropped folder (its test harness's
+    drags cannot), the folder is listed as unreadable and nothing breaks."""
+    x, y = test.browser.run("const box = document.getElementById('drop-file').getBoundingClientRect();"
+                            "return [box.x + box.width / 2, box.y + box.height / 2]")
+    data = {"items": [], "files": [test.path("history"), test.path("after.sav")], "dragOperationsMask": 1}
+    for kind in ["dragEnter", "dragOver", "drop"]:
+        test.browser.driver.execute_cdp_cmd("Input.dispatchDragEvent", {"type": kind, "x": x, "y": y, "data": data})
+    test.wait_idle("document.getElementById('chosen').textContent.includes('after.sav')", "the dropped files")
+    state = test.state()
+    if state["history_hidden"]:
+        assert state["skipped"] and state["skipped"][0][0] == "unreadable", state["skipped"]
+        assert state["skipped"][0][1].startswith("history: The file could not be read: "), state["skipped"]
+        assert state["source"] == "Rating file: after.sav (%d bytes)" % os.path.getsize(test.path("after.sav"))
+    else:
+        paths = history_paths(test.folder) + [test.path("after.sav")]
+        test.expect_history(paths, skipped=[("damaged.sav", "byte_sum_mismatch")])
+    test.expect_no_problems()
+
+
 def folder_chooser(test):
     """A chosen folder: the .sav files directly in it and nothing else, as
     the report tool reads a folder; the history's table and charts against
@@ -792,6 +814,7 @@ def each_state(test):
 
 CASES = [("each file", each_file, "en-US"), ("before and after", before_and_after, "en-US"),
          ("two files dropped", drop_two_files, "en-US"),
+         ("a folder and a file dragged", folder_dropped, "en-US"),
          ("a folder and its history", folder_chooser, "en-US"),
          ("a long history", long_history, "en-US"),
          ("remembered on this device", remember, "en-US"),
