@@ -771,8 +771,8 @@ function show_charts(list) {
     box.replaceChildren();
     const times = list.map((figures) => figures.seconds);
     const stamps = list.map((figures) => figures.time);
-    const names = slots(SHOWN).map((slot) => slot.name);
     const latest = slots(SHOWN);
+    const names = latest.map((slot) => slot.name);
     // At first the character played most; the last choice is None.
     if (chart_slot < 0 || chart_slot > names.length) {
         chart_slot = latest.reduce((best, slot, i) => (slot.battles > latest[best].battles ? i : best), 0);
@@ -792,10 +792,10 @@ function show_charts(list) {
         show_charts(list);
         document.getElementById("chart-character").focus();
     });
-    const label = element("label", { for: "chart-character" }, words.shown_character + " ");
-    box.append(element("h3", {}, words.rating_chart), element("p", {}, ""), ...line_chart(words.rating_chart, times,
+    const chooser = element("p");
+    chooser.append(element("label", { for: "chart-character" }, words.shown_character + " "), choice);
+    box.append(element("h3", {}, words.rating_chart), chooser, ...line_chart(words.rating_chart, times,
         stamps, series, core.base_rating(), words.rating));
-    box.children[1].append(label, choice);
     box.append(element("h3", {}, words.rate_chart), ...line_chart(words.rate_chart, times, stamps, [{
         name: words.win_rate, class: "rate", text: (i) => list[i].win_rate }], undefined, words.win_rate));
 }
