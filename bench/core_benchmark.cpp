@@ -183,9 +183,9 @@ BENCHMARK(read_floor)->Unit(benchmark::kNanosecond);
 BENCHMARK(load_only)->Unit(benchmark::kNanosecond);
 BENCHMARK(report_only)->Unit(benchmark::kNanosecond);
 BENCHMARK(check_value)->Unit(benchmark::kNanosecond);
-BENCHMARK(history_offer_and_order)->Unit(benchmark::kMillisecond);
-BENCHMARK(history_steps)->Unit(benchmark::kMillisecond);
-BENCHMARK(history_csv)->Unit(benchmark::kMillisecond);
+BENCHMARK(history_offer_and_order)->Unit(benchmark::kNanosecond);
+BENCHMARK(history_steps)->Unit(benchmark::kNanosecond);
+BENCHMARK(history_csv)->Unit(benchmark::kNanosecond);
 
 // Google Benchmark hands results only to a reporter: this one shows its usual
 // table and keeps each benchmark's median time per iteration for the ratios.

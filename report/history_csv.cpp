@@ -1,6 +1,7 @@
 #include "report/history_csv.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "report/figure_text.h"
 #include "report/utc_time.h"
@@ -41,9 +42,14 @@ void put_text(RowOut& row, const char* text, std::size_t length)
         i = before < length ? before : length;
         row.position += i;
     }
-    for (; i < length && !row.full; ++i) {
-        put(row, text[i]);
+    if (i == length || row.full) {
+        return;
     }
+    const std::size_t room = row.capacity - (row.position - row.skip);
+    const std::size_t count = length - i < room ? length - i : room;
+    std::memcpy(row.out + (row.position - row.skip), text + i, count);
+    row.position += count;
+    row.full = count < length - i;
 }
 
 bool needs_quotes(const unsigned char* bytes, std::size_t length)
