@@ -38,3 +38,20 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
     echo "generating locale ja_JP.UTF-8"
     "${sudo[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi
+
+# The browser tests' accessibility audit, axe-core, from the npm registry into
+# tests/web/node_modules, exactly as tests/web/package-lock.json pins it;
+# again only when the lock file changed since the last install.
+web_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+if ! cmp -s "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"; then
+    if ! command -v npm >/dev/null; then
+        sudo=()
+        if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+        echo "installing: npm"
+        "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends npm
+    fi
+    echo "installing the browser tests' npm packages into $web_tests/node_modules"
+    npm ci --prefix "$web_tests" --no-audit --no-fund --loglevel=error
+    cp "$web_tests/package-lock.json" "$web_tests/node_modules/.installed-lock.json"
+fi

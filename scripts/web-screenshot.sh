@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# Builds the page and the sample rating file, opens the page in headless
-# Chromium with the sample and saves a picture of it for the README:
-#   scripts/web-screenshot.sh [output.png]   (default docs/web.png)
+# Builds the page, opens it in headless Chromium with a month of a player's
+# copies and saves the pictures of it for the README: the whole page at a
+# desktop width, and the history on a phone's screen (390 x 844):
+#   scripts/web-screenshot.sh [desktop.png [phone.png]]
+#   (default docs/web.png and docs/web-phone.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-output=${1:-docs/web.png}
+desktop=${1:-docs/web.png}
+phone=${2:-docs/web-phone.png}
 
 bash scripts/install-deps.sh
-cmake --preset native >/dev/null
-cmake --build --preset native --target write_sample_rating
 cmake --preset web >/dev/null
 cmake --build --preset web
 
-sample=build/web/sample/Rating.sav
-mkdir -p "$(dirname "$sample")"
-build/native/tests/write_sample_rating "$sample"
-/usr/bin/python3 tests/web/screenshot.py build/web/quillmere.html "$sample" "$output"
+/usr/bin/python3 tests/web/screenshot.py build/web/quillmere.html "$desktop"
+/usr/bin/python3 tests/web/screenshot.py build/web/quillmere.html "$phone" --phone --scale=2 \
+    --from=history-view --height=1500

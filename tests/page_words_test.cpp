@@ -38,7 +38,7 @@ TEST(PageWords, WordsAreFoundByName)
     };
     const Case cases[] = {
         {0, "title", "Quillmere: the rating record", "Quillmere: 対戦成績"},
-        {11, "file_valid", "The file is valid.", "ファイルは有効です。"},
+        {20, "file_valid", "The file is valid.", "ファイルは有効です。"},
         {PAGE_WORD_COUNT - 1, "sentence_end", ". ", "。"},
     };
     for (const Case& c : cases) {

@@ -1,19 +1,38 @@
 #!/usr/bin/env python3
 """Writes the page as one file: page.html with style.css and script.js inline,
-the module as base64 in a data block, and a Content-Security-Policy that
-allows exactly that script and that style by their SHA-256 hashes, so the
-page can load and send nothing.
+the module compressed (zlib) and as base64 in a data block, and a
+Content-Security-Policy that allows exactly that script and that style by
+their SHA-256 hashes, so the page can load and send nothing. The script and
+the style go in without their comments, blank lines and indentation, which
+the page does not need and which would cost a third of its size.
 
     build_page.py SOURCE_DIR MODULE OUTPUT"""
 import base64
 import hashlib
 import os
+import re
 import sys
+import zlib
 
 
 def source_hash(text):
     digest = hashlib.sha256(text.encode("utf-8")).digest()
     return "'sha256-%s'" % base64.b64encode(digest).decode("ascii")
+
+
+def compact_script(text):
+    """Without whole-line comments, blank lines and indentation. The script
+    holds no template literal, so no line is inside a string."""
+    lines = [line.strip() for line in text.splitlines()]
+    lines = [line for line in lines if line and not line.startswith("//")]
+    if any("`" in line for line in lines):
+        sys.exit("script.js must not hold a template literal: its lines are compacted")
+    return "\n".join(lines) + "\n"
+
+
+def compact_style(text):
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.DOTALL)
+    return "\n".join(line.strip() for line in text.splitlines() if line.strip()) + "\n"
 
 
 def main():
@@ -24,13 +43,15 @@ def main():
             return file.read()
 
     page, style, script = read("page.html"), read("style.css"), read("script.js")
+    style, script = compact_style(style), compact_script(script)
     with open(module_path, "rb") as file:
-        module = base64.b64encode(file.read()).decode("ascii")
+        module = base64.b64encode(zlib.compress(file.read(), 9)).decode("ascii")
     for name, text in (("style.css", style), ("script.js", script)):
         if "</" in text:
             sys.exit("%s must not hold '</': it would end its element early" % name)
 
-    # The module is decoded with atob and compiled from bytes, which needs
+    # The module is decoded with atob, inflated by the browser's own
+    # DecompressionStream and compiled from bytes, which needs
     # 'wasm-unsafe-eval' and nothing else; a data block is never run, so it
     # needs no hash.
     policy = "; ".join([
@@ -48,8 +69,9 @@ def main():
 
     with open(output_path, "w", encoding="utf-8", newline="\n") as file:
         file.write(page)
-    print("%s: %d bytes (module %d bytes)" % (output_path, len(page.encode("utf-8")),
-                                              os.path.getsize(module_path)))
+    print("%s: %d bytes (module %d bytes, %d as compressed base64; script %d, style %d)" % (
+        output_path, len(page.encode("utf-8")), os.path.getsize(module_path), len(module),
+        len(script.encode("utf-8")), len(style.encode("utf-8"))))
 
 
 if __name__ == "__main__":

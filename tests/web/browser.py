@@ -1,7 +1,8 @@
-"""Headless Chromium driven by Selenium, for the page's tests and its
-screenshot: a fresh profile each time, and everything the page does wrong
-collected (script errors, policy violations, console errors, any request
-beyond the page's own file).
+"""Headless Chromium driven by Selenium, for the page's tests, its benchmark
+and its screenshots: a fresh profile each time, a desktop window or a
+phone's screen, and everything the page does wrong collected (script
+errors, policy violations, console errors, any request beyond the page's
+own file); the accessibility audit run inside the page.
 
 Run by Debian's /usr/bin/python3, which sees Debian's python3-selenium."""
 import json
@@ -17,6 +18,11 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
+# Installed from the npm registry by scripts/install-deps.sh.
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core",
+                   "axe.min.js")
+# A phone's screen in CSS pixels; a desktop window cannot be made this narrow.
+PHONE = (390, 844)
 
 # Runs before any script of the page. Scripts given through DevTools are not
 # subject to the page's policy, so this sees the page's violations without
@@ -39,7 +45,7 @@ class PageFailure(AssertionError):
 
 
 class Browser:
-    def __init__(self, language="en-US", size=(1000, 1400)):
+    def __init__(self, language="en-US", size=(1000, 1400), phone=False, scale=1, downloads=None):
         self.profile = tempfile.mkdtemp(prefix="quillmere-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
@@ -55,6 +61,15 @@ class Browser:
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
+        self.driver.set_script_timeout(300)
+        self.phone, self.downloads = phone, downloads
+        if phone:
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": PHONE[0], "height": PHONE[1], "deviceScaleFactor": scale, "mobile": True})
+            self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
+        if downloads:
+            self.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {
+                "behavior": "allow", "downloadPath": downloads})
         self.page_url = None
         self.console = []
         self.requests = []
@@ -79,6 +94,11 @@ class Browser:
 
     def run(self, script, *arguments):
         return self.driver.execute_script(script, *arguments)
+
+    def run_async(self, script, *arguments):
+        """Runs `script` with `done` bound to the callback that returns its result."""
+        return self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];\n" + script, *arguments)
 
     def wait_for(self, condition, what, timeout=60):
         try:
@@ -106,6 +126,18 @@ class Browser:
                   if (document == self.page_url and url != self.page_url)
                   or url.startswith(NETWORK_SCHEMES)]
         return found
+
+    def audit(self):
+        """The WCAG 2.1 A and AA rules of axe-core, run in the page as it is
+        now: one line per rule broken, with the elements that break it."""
+        if not self.run("return typeof axe === 'object'"):
+            with open(AXE, encoding="utf-8") as file:
+                self.run(file.read())
+        return self.run_async("""
+            axe.run(document, {runOnly: {type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]}})
+                .then((result) => done(result.violations.map((rule) => rule.id + ": " + rule.help + ": " +
+                    rule.nodes.map((node) => node.target.join(" ")).join(", "))),
+                      (error) => done(["axe-core failed: " + error]));""")
 
     def transcript(self):
         """The browser's console and the page's own problems, for a failure."""
