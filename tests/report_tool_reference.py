@@ -8,7 +8,9 @@ integers, Python's own code page 932 codec).
 
 LINE_END is lf or crlf, the tool's line end on its system; COMMAND runs the
 tool (under an emulator where needed). Files are passed by name, relative to
-the working folder the tool runs in."""
+the working folder the tool runs in. A few files are run alone in each form;
+every file is run again with others, several to a run, as a folder of copies
+is checked; each pair of --since runs alone, as the tool takes one pair."""
 import json
 import os
 import random
@@ -165,12 +167,20 @@ def exit_and_json(run):
     return run.returncode, parse(run.stdout)
 
 
+def exit_and_json_lines(run):
+    return run.returncode, [parse(line) for line in run.stdout.splitlines()]
+
+
 def exit_code(run):
     return run.returncode
 
 
 def json_only(run):
     return parse(run.stdout)
+
+
+SINGLE = 16  # files also run alone: two of each kind files() makes
+BATCH = 25  # files in each run of several
 
 
 def main():
@@ -188,19 +198,48 @@ def main():
         cases = files(count, rng)
         for name, data in cases:
             (Path(folder) / name).write_bytes(data)
-        for name, data in cases:
-            code = 0 if reading(data)[0] == "valid" else 1
+        def expected(data):
             figures = expected_figures(data)
             wanted = {key: value for key, value in figures.items()
                       if key in ("valid", "reason", "message", "found", "expected")}
-            wanted_text = report(shown_image(data)).decode("cp932").replace("\r\n", newline)
+            text = report(shown_image(data)).decode("cp932").replace("\r\n", newline)
+            return (0 if reading(data)[0] == "valid" else 1), figures, wanted, text
+
+        # One file at a time, two of each kind: the forms a single file gets.
+        for name, data in cases[:SINGLE]:
+            code, figures, wanted, text = expected(data)
             jobs.append([
                 (["--check", name],
                  [(name + " --check", exit_and_text, (code, check_line(data) + newline))]),
                 (["--json", name], [(name + " --json exit", exit_code, code),
                                     (name + " --json", json_only, figures)]),
                 (["--check", "--json", name], [(name + " --check --json", json_only, wanted)]),
-                ([name], [(name + " text", exit_and_text, (code, wanted_text))]),
+                ([name], [(name + " text", exit_and_text, (code, text))]),
+            ])
+        # Every file again in runs of several (a Windows program's start
+        # under Wine is what this test would otherwise spend its time on):
+        # each named in its line, object or heading, in order.
+        for at in range(0, len(cases), BATCH):
+            batch = cases[at:at + BATCH]
+            names = [name for name, _ in batch]
+            shown = [(name,) + expected(data) for name, data in batch]
+            code = max(code for _, code, _, _, _ in shown)
+            what = "%s ... %s" % (names[0], names[-1])
+            jobs.append([
+                (["--check", *names],
+                 [(what + " --check", exit_and_text,
+                   (code, "".join("%s: %s%s" % (name, check_line(data), newline)
+                                  for name, data in batch)))]),
+                (["--json", *names],
+                 [(what + " --json", exit_and_json_lines,
+                   (code, [dict(file=name, **figures) for name, _, figures, _, _ in shown]))]),
+                (["--check", "--json", *names],
+                 [(what + " --check --json", exit_and_json_lines,
+                   (code, [dict(file=name, **wanted) for name, _, _, wanted, _ in shown]))]),
+                (names,
+                 [(what + " text", exit_and_text,
+                   (code, newline.join("==> %s <==%s%s" % (name, newline, text)
+                                       for name, _, _, _, text in shown)))]),
             ])
         # Pairs: a later copy with a few slots played, and two unrelated
         # files; each pair in files of its own.
