@@ -30,9 +30,21 @@ void write_rate(Rate rate, std::int64_t numerator, std::int64_t total_battles,
     copy_piece(format_piece(conversion, percent), text, sizeof text);
 }
 
+// The digits straight into the text: a history writes a few dozen per
+// snapshot, and a format's parsing and buffer would cost more than they do.
 void write_full_digits(WideInteger value, char (&text)[NUMBER_TEXT_SIZE])
 {
-    copy_piece(format_piece("%d", value), text, sizeof text);
+    static_assert(NUMBER_TEXT_SIZE > WIDE_DIGITS_MAX + 1, "a sign, the digits, a terminator");
+    char digits[WIDE_DIGITS_MAX];
+    const std::size_t count = wide_decimal_digits(value, digits);
+    std::size_t at = 0;
+    if (value.negative) {
+        text[at++] = '-';
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        text[at++] = digits[i];
+    }
+    text[at] = '\0';
 }
 
 void write_signed_change(WideInteger change, char (&text)[NUMBER_TEXT_SIZE])

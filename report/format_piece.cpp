@@ -5,9 +5,6 @@
 
 namespace {
 
-// A WideInteger's magnitude is below 2^128: at most 39 decimal digits.
-constexpr std::size_t MAX_MAGNITUDE_DIGITS = 39;
-
 // The one buffer all pieces are formatted into.
 char piece_buffer[PIECE_BUFFER_SIZE];
 
@@ -18,35 +15,10 @@ void put_padding(TextWriter& writer, char pad, std::size_t count)
     }
 }
 
-// Decimal digits of a magnitude, most significant first.
-std::size_t magnitude_digits(WideInteger value, char (&digits)[MAX_MAGNITUDE_DIGITS])
-{
-    char reversed[MAX_MAGNITUDE_DIGITS];
-    std::size_t count = 0;
-    value.negative = false;
-    // Wide division only while the value needs more than 32 bits: every count
-    // and rating takes the 32-bit loop, one instruction per division on any
-    // target, where 64-bit division would need a library helper on i686.
-    while (value.high != 0 || value.low > UINT32_MAX) {
-        std::uint64_t digit = 0;
-        value = divide_wide(value, 10, &digit);
-        reversed[count++] = static_cast<char>('0' + digit);
-    }
-    auto small = static_cast<std::uint32_t>(value.low);
-    do {
-        reversed[count++] = static_cast<char>('0' + small % 10);
-        small /= 10;
-    } while (small != 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        digits[i] = reversed[count - 1 - i];
-    }
-    return count;
-}
-
 void put_integer(TextWriter& writer, WideInteger value, std::size_t width, bool zero_pad)
 {
-    char digits[MAX_MAGNITUDE_DIGITS];
-    const std::size_t count = magnitude_digits(value, digits);
+    char digits[WIDE_DIGITS_MAX];
+    const std::size_t count = wide_decimal_digits(value, digits);
     const std::size_t length = count + (value.negative ? 1 : 0);
     const std::size_t padding = width > length ? width - length : 0;
     if (!zero_pad) {

@@ -75,42 +75,44 @@ int compare_key_then_order(const History& history, const HistoryEntry& a, const 
 
 using Compare = int (*)(const History&, const HistoryEntry&, const HistoryEntry&);
 
-void swap_entries(HistoryEntry& a, HistoryEntry& b)
-{
-    const HistoryEntry kept = a;
-    a = b;
-    b = kept;
-}
-
-void sift_down(const History& history, Compare compare, std::size_t root, std::size_t end)
+// Fills the hole at `root` of the heap entries[0 ... end - 1] with
+// `moving` (a copy from outside the heap): each larger child moves up into
+// the hole, one copy a level where a swap would make three of an entry.
+void sift_down(const History& history, Compare compare, std::size_t root, std::size_t end,
+               const HistoryEntry& moving)
 {
     HistoryEntry* entries = history.entries;
     for (;;) {
         std::size_t child = 2 * root + 1;
         if (child >= end) {
-            return;
+            break;
         }
         if (child + 1 < end && compare(history, entries[child], entries[child + 1]) < 0) {
             ++child;
         }
-        if (compare(history, entries[root], entries[child]) >= 0) {
-            return;
+        if (compare(history, moving, entries[child]) >= 0) {
+            break;
         }
-        swap_entries(entries[root], entries[child]);
+        entries[root] = entries[child];
         root = child;
     }
+    entries[root] = moving;
 }
 
-// Heap sort: in place, no storage of its own, n log n whatever the input.
+// Heap sort: in place, one entry of storage of its own, n log n whatever
+// the input.
 void sort_entries(History& history, Compare compare)
 {
+    HistoryEntry* entries = history.entries;
     const std::size_t count = history.count;
     for (std::size_t root = count / 2; root > 0; --root) {
-        sift_down(history, compare, root - 1, count);
+        const HistoryEntry moving = entries[root - 1];
+        sift_down(history, compare, root - 1, count, moving);
     }
     for (std::size_t end = count; end > 1; --end) {
-        swap_entries(history.entries[0], history.entries[end - 1]);
-        sift_down(history, compare, 0, end - 1);
+        const HistoryEntry moving = entries[end - 1];
+        entries[end - 1] = entries[0];
+        sift_down(history, compare, 0, end - 1, moving);
     }
 }
 
@@ -223,7 +225,10 @@ std::size_t order_history(History& history)
     std::size_t kept = 0;
     for (std::size_t i = 0; i < history.count; ++i) {
         if (kept == 0 || history.entries[kept - 1].key != history.entries[i].key) {
-            history.entries[kept++] = history.entries[i];
+            if (kept != i) {
+                history.entries[kept] = history.entries[i];
+            }
+            ++kept;
         }
     }
     const std::size_t dropped = history.count - kept;

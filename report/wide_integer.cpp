@@ -73,6 +73,30 @@ WideInteger divide_wide(WideInteger value, std::int64_t divisor, std::uint64_t* 
     return quotient;
 }
 
+std::size_t wide_decimal_digits(WideInteger value, char (&digits)[WIDE_DIGITS_MAX])
+{
+    char reversed[WIDE_DIGITS_MAX];
+    std::size_t count = 0;
+    value.negative = false;
+    // Wide division only while the value needs more than 32 bits: every count
+    // and rating takes the 32-bit loop, one instruction per division on any
+    // target, where 64-bit division would need a library helper on i686.
+    while (value.high != 0 || value.low > UINT32_MAX) {
+        std::uint64_t digit = 0;
+        value = divide_wide(value, 10, &digit);
+        reversed[count++] = static_cast<char>('0' + digit);
+    }
+    auto small = static_cast<std::uint32_t>(value.low);
+    do {
+        reversed[count++] = static_cast<char>('0' + small % 10);
+        small /= 10;
+    } while (small != 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        digits[i] = reversed[count - 1 - i];
+    }
+    return count;
+}
+
 WideInteger wide_difference(WideInteger a, WideInteger b)
 {
     const WideSum x = twos_complement(a);

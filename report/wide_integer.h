@@ -2,6 +2,7 @@
 // weighted sum of ten rating × battles products can pass 2^63.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct WideInteger {
@@ -26,6 +27,13 @@ WideInteger sum_value(WideSum sum);
 // sign of the quotient. The magnitude's remainder goes to *remainder when
 // that is not null.
 WideInteger divide_wide(WideInteger value, std::int64_t divisor, std::uint64_t* remainder);
+
+// A magnitude is below 2^128: at most 39 decimal digits.
+inline constexpr std::size_t WIDE_DIGITS_MAX = 39;
+
+// The decimal digits of value's magnitude, most significant first, without
+// a sign or a terminator; returns their count (1 for zero).
+std::size_t wide_decimal_digits(WideInteger value, char (&digits)[WIDE_DIGITS_MAX]);
 
 // a - b; exact while both magnitudes are below 2^126.
 WideInteger wide_difference(WideInteger a, WideInteger b);
