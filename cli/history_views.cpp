@@ -2,71 +2,20 @@
 
 #include <vector>
 
+#include "cli/figure_strings.h"
 #include "cli/json.h"
-#include "cli/system.h"
 #include "cli/views.h"
 #include "report/check_line.h"
-#include "report/figure_text.h"
 #include "report/record_words.h"
 #include "report/roster.h"
 #include "report/skip_line.h"
-#include "report/utc_time.h"
 
 namespace {
-
-// The tool speaks English.
-std::string word(RecordWord name)
-{
-    return record_word(name, Language::english);
-}
 
 // The tool's own labels of the text's columns.
 constexpr char TIME_LABEL[] = "Time";
 constexpr char WIN_RATE_LABEL[] = "Win rate";
 constexpr char CHANGE_LABEL[] = "Change";
-
-std::string digits(const WideInteger& value)
-{
-    char text[NUMBER_TEXT_SIZE];
-    write_full_digits(value, text);
-    return text;
-}
-
-std::string digits(std::int64_t value)
-{
-    return digits(to_wide_integer(value));
-}
-
-std::string signed_digits(const WideInteger& value)
-{
-    char text[NUMBER_TEXT_SIZE];
-    write_signed_change(value, text);
-    return text;
-}
-
-std::string win_rate(const RecordCounts& overall)
-{
-    char text[NUMBER_TEXT_SIZE];
-    write_rate(Rate::win_rate, overall.wins, overall.battles, text);
-    return text;
-}
-
-// "2024-05-01 21:15" on this computer's clock (UTC where it has none for that time).
-std::string local_minute(std::int64_t seconds)
-{
-    CivilTime time{};
-    if (!local_time(seconds, time)) {
-        time = civil_time(seconds);
-    }
-    char text[CIVIL_MINUTE_TEXT_MAX_LENGTH];
-    return {text, write_civil_minute(time, text, sizeof text)};
-}
-
-std::string utc_text(std::int64_t seconds)
-{
-    char text[UTC_TIME_TEXT_LENGTH];
-    return {text, write_utc_time(seconds, text, sizeof text)};
-}
 
 std::string name_of(std::size_t slot, bool cp932)
 {
@@ -85,10 +34,10 @@ std::vector<Column> columns()
     std::vector<Column> out = {{TIME_LABEL, 16}};
     for (const RecordWord figure : {RecordWord::battles, RecordWord::wins, RecordWord::losses,
                                     RecordWord::draws, RecordWord::disconnects}) {
-        out.push_back({word(figure), word(figure).size()});
+        out.push_back({english(figure), english(figure).size()});
     }
     out.push_back({WIN_RATE_LABEL, sizeof WIN_RATE_LABEL - 1});
-    out.push_back({word(RecordWord::average), word(RecordWord::average).size()});
+    out.push_back({english(RecordWord::average), english(RecordWord::average).size()});
     return out;
 }
 
@@ -104,18 +53,18 @@ std::string change_text(const SnapshotStep& step, bool cp932)
         return "";
     }
     if (step.kind == StepKind::restart) {
-        return word(RecordWord::restart);
+        return english(RecordWord::restart);
     }
     const RecordCounts& overall = step.change.overall;
-    std::string out = word(RecordWord::battles) + " " +
-                      signed_digits(to_wide_integer(overall.battles)) +
-                      word(RecordWord::separator) + word(RecordWord::wins) + " " +
-                      signed_digits(to_wide_integer(overall.wins)) + word(RecordWord::separator) +
-                      word(RecordWord::average) + " " + signed_digits(overall.rating);
+    std::string out =
+        english(RecordWord::battles) + " " + signed_change(to_wide_integer(overall.battles)) +
+        english(RecordWord::separator) + english(RecordWord::wins) + " " +
+        signed_change(to_wide_integer(overall.wins)) + english(RecordWord::separator) +
+        english(RecordWord::average) + " " + signed_change(overall.rating);
     for (std::size_t i = 0; i < step.played_count; ++i) {
-        out += (i == 0 ? "; " + word(RecordWord::played) + ": " : word(RecordWord::separator)) +
-               name_of(step.played[i].slot, cp932) + " " +
-               signed_digits(step.played[i].rating_change);
+        out +=
+            (i == 0 ? "; " + english(RecordWord::played) + ": " : english(RecordWord::separator)) +
+            name_of(step.played[i].slot, cp932) + " " + signed_change(step.played[i].rating_change);
     }
     return out;
 }
@@ -126,9 +75,9 @@ std::string played_json(const SnapshotStep& step)
     for (std::size_t i = 0; i < step.played_count; ++i) {
         const PlayedSlot& played = step.played[i];
         out += (i == 0 ? "{" : ", {") + std::string("\"slot\": ") +
-               digits(static_cast<std::int64_t>(played.slot)) +
+               full_digits(static_cast<std::int64_t>(played.slot)) +
                ", \"name\": " + json_string(ROSTER[played.slot].utf8_name) +
-               ", \"rating_change\": " + digits(played.rating_change) + "}";
+               ", \"rating_change\": " + full_digits(played.rating_change) + "}";
     }
     return out + "]";
 }
@@ -171,13 +120,13 @@ std::string history_text_row(const History& history, std::size_t index, const ch
     const RecordCounts& overall = figures.overall;
     const std::string cells[] = {
         local_minute(history.entries[index].time),
-        digits(overall.battles),
-        digits(overall.wins),
-        digits(overall.losses),
-        digits(overall.draws),
-        digits(overall.disconnects),
-        win_rate(overall),
-        digits(overall.rating),
+        full_digits(overall.battles),
+        full_digits(overall.wins),
+        full_digits(overall.losses),
+        full_digits(overall.draws),
+        full_digits(overall.disconnects),
+        win_rate_text(overall),
+        full_digits(overall.rating),
     };
     const std::vector<Column> layout = columns();
     std::string out = cells[0];

@@ -31,6 +31,29 @@ bool write_all(int file, const std::string& bytes)
     return true;
 }
 
+// Up to a whole image's bytes from an open file, until its end; false with
+// the system's reason when a read fails.
+bool read_up_to(int file, unsigned char (&buffer)[RATING_IMAGE_SIZE], std::size_t& count,
+                std::string& error)
+{
+    count = 0;
+    while (count < sizeof buffer) {
+        const ssize_t got = read(file, buffer + count, sizeof buffer - count);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        count += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 } // namespace
 
 bool read_input(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SIZE],
@@ -42,23 +65,7 @@ bool read_input(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SI
         error = std::strerror(errno);
         return false;
     }
-    count = 0;
-    bool ok = true;
-    while (count < sizeof buffer) {
-        const ssize_t got = read(file, buffer + count, sizeof buffer - count);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            error = std::strerror(errno);
-            ok = false;
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
-        count += static_cast<std::size_t>(got);
-    }
+    const bool ok = read_up_to(file, buffer, count, error);
     if (!standard_input) {
         close(file);
     }
@@ -233,20 +240,7 @@ bool read_shared(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_S
         ok = false;
     }
     count = 0;
-    while (ok && count < sizeof buffer) {
-        const ssize_t got = read(file, buffer + count, sizeof buffer - count);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            error = std::strerror(errno);
-            ok = false;
-        } else if (got == 0) {
-            break;
-        } else {
-            count += static_cast<std::size_t>(got);
-        }
-    }
+    ok = ok && read_up_to(file, buffer, count, error);
     close(file);
     if (ok) {
         modified_seconds = state_of(status).modified_seconds;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "cli/figure_strings.h"
 #include "cli/json.h"
 #include "cli/system.h"
 #include "report/check_line.h"
@@ -9,12 +10,6 @@
 #include "report/record_words.h"
 
 namespace {
-
-// The tool speaks English.
-std::string word(RecordWord name)
-{
-    return record_word(name, Language::english);
-}
 
 // The JSON names of the record's fields, in CountField order, of the whole
 // record and of a shown slot (a slot's disconnections are never written:
@@ -29,20 +24,6 @@ constexpr JsonNames JSON_NAMES[COUNT_FIELD_COUNT] = {
     {"total_losses", "losses"},           {"total_draws", "draws"},
     {"total_disconnects", "disconnects"}, {"average_rating", "rating"},
 };
-
-std::string digits(WideInteger value)
-{
-    char text[NUMBER_TEXT_SIZE];
-    write_full_digits(value, text);
-    return text;
-}
-
-std::string signed_change(WideInteger change)
-{
-    char text[NUMBER_TEXT_SIZE];
-    write_signed_change(change, text);
-    return text;
-}
 
 std::string joined(const std::vector<std::string>& items, const std::string& separator)
 {
@@ -61,11 +42,11 @@ std::string named_changes(const RecordCounts& change, CountsOf of)
     for (std::size_t i = 0; i < COUNT_FIELD_COUNT; ++i) {
         const auto which = static_cast<CountField>(i);
         if (holds_field(of, which)) {
-            items.push_back(word(count_field_word(which, of)) + " " +
+            items.push_back(english(count_field_word(which, of)) + " " +
                             signed_change(count_field(change, which)));
         }
     }
-    return joined(items, word(RecordWord::separator));
+    return joined(items, english(RecordWord::separator));
 }
 
 std::string field(const char* name, const std::string& json_value)
@@ -109,7 +90,7 @@ std::vector<std::string> overall_fields(const RecordCounts& overall,
     std::vector<std::string> items;
     for (std::size_t i = 0; i < COUNT_FIELD_COUNT; ++i) {
         const auto which = static_cast<CountField>(i);
-        const std::string value = digits(count_field(overall, which));
+        const std::string value = full_digits(count_field(overall, which));
         if (which == CountField::rating) {
             items.insert(items.end(), before_average.begin(), before_average.end());
             items.push_back(field(JSON_NAMES[i].whole_record, value));
@@ -132,7 +113,7 @@ std::string slot_fields(std::size_t index, const RecordCounts& counts)
     for (std::size_t i = 0; i < COUNT_FIELD_COUNT; ++i) {
         const auto which = static_cast<CountField>(i);
         if (holds_field(CountsOf::slot, which)) {
-            items.push_back(field(JSON_NAMES[i].slot, digits(count_field(counts, which))));
+            items.push_back(field(JSON_NAMES[i].slot, full_digits(count_field(counts, which))));
         }
     }
     return joined(items, ", ");
@@ -163,9 +144,9 @@ std::string check_line(const RatingCheck& check)
 std::string changes_text(const RecordFigures& change, const char* line_end, bool cp932)
 {
     if (!any_change(change)) {
-        return word(RecordWord::no_change) + line_end;
+        return english(RecordWord::no_change) + line_end;
     }
-    std::string text = word(RecordWord::overall) + ": " +
+    std::string text = english(RecordWord::overall) + ": " +
                        named_changes(change.overall, CountsOf::whole_record) + line_end;
     for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
         if (counts_are_zero(change.slots[i])) {

@@ -1,22 +1,13 @@
 #include "cli/watch_views.h"
 
-#include <cstdio>
-
+#include "cli/figure_strings.h"
 #include "cli/json.h"
 #include "cli/system.h"
 #include "cli/views.h"
-#include "report/figure_text.h"
 #include "report/record_words.h"
 #include "report/roster.h"
-#include "report/utc_time.h"
 
 namespace {
-
-// The tool speaks English.
-std::string word(RecordWord name)
-{
-    return record_word(name, Language::english);
-}
 
 // The watch's own labels.
 constexpr char START_LABEL[] = "Start";
@@ -36,43 +27,9 @@ constexpr Result RESULTS[] = {
     {CountField::draws, "Draw"},
 };
 
-std::string digits(const WideInteger& value)
-{
-    char text[NUMBER_TEXT_SIZE];
-    write_full_digits(value, text);
-    return text;
-}
-
-std::string signed_digits(const WideInteger& value)
-{
-    char text[NUMBER_TEXT_SIZE];
-    write_signed_change(value, text);
-    return text;
-}
-
 bool is_one(const WideInteger& value)
 {
     return !value.negative && value.high == 0 && value.low == 1;
-}
-
-// "2024-05-01 21:15:07" on this computer's clock.
-std::string local_second(std::int64_t seconds)
-{
-    CivilTime time{};
-    if (!local_time(seconds, time)) {
-        time = civil_time(seconds);
-    }
-    char text[CIVIL_MINUTE_TEXT_MAX_LENGTH + 3];
-    std::size_t length = write_civil_minute(time, text, sizeof text);
-    length += static_cast<std::size_t>(
-        std::snprintf(text + length, sizeof text - length, ":%02u", time.second % 60));
-    return {text, length};
-}
-
-std::string utc_text(std::int64_t seconds)
-{
-    char text[UTC_TIME_TEXT_LENGTH];
-    return {text, write_utc_time(seconds, text, sizeof text)};
 }
 
 // "Battles 214, Wins 124, ...": the overall fields by name, as figures or
@@ -89,9 +46,9 @@ std::string overall_text(const RecordCounts& counts, bool signed_values, bool wi
             continue;
         }
         const WideInteger value = count_field(counts, field);
-        out += (out.empty() ? "" : word(RecordWord::separator)) +
-               word(count_field_word(field, CountsOf::whole_record)) + " " +
-               (signed_values ? signed_digits(value) : digits(value));
+        out += (out.empty() ? "" : english(RecordWord::separator)) +
+               english(count_field_word(field, CountsOf::whole_record)) + " " +
+               (signed_values ? signed_change(value) : full_digits(value));
     }
     return out;
 }
@@ -100,11 +57,9 @@ std::string overall_text(const RecordCounts& counts, bool signed_values, bool wi
 std::string figures_text(const RecordFigures& figures)
 {
     const RecordCounts& overall = figures.overall;
-    char rate[NUMBER_TEXT_SIZE];
-    write_rate(Rate::win_rate, overall.wins, overall.battles, rate);
     return overall_text(overall, false, true, CountField::battles, CountField::disconnects) +
-           word(RecordWord::separator) + WIN_RATE_LABEL + " " + rate + "%" +
-           word(RecordWord::separator) + overall_text(overall, false, true, CountField::rating);
+           english(RecordWord::separator) + WIN_RATE_LABEL + " " + win_rate_text(overall) + "%" +
+           english(RecordWord::separator) + overall_text(overall, false, true, CountField::rating);
 }
 
 // Each character played, with its rating before and after.
@@ -114,8 +69,10 @@ std::string played_text(const RecordFigures& before, const RecordFigures& after,
     std::string out;
     for (std::size_t i = 0; i < step.played_count; ++i) {
         const std::size_t shown = step.played[i].shown;
-        out += (i == 0 ? "" : word(RecordWord::separator)) + ROSTER[step.played[i].slot].utf8_name +
-               " " + digits(before.slots[shown].rating) + ARROW + digits(after.slots[shown].rating);
+        out += (i == 0 ? "" : english(RecordWord::separator)) +
+               ROSTER[step.played[i].slot].utf8_name + " " +
+               full_digits(before.slots[shown].rating) + ARROW +
+               full_digits(after.slots[shown].rating);
     }
     return out;
 }
@@ -127,7 +84,7 @@ std::string change_text(const RecordFigures& before, const RecordFigures& after,
                         const SnapshotStep& step)
 {
     if (step.kind == StepKind::restart) {
-        return word(RecordWord::restart) + ": " + figures_text(after);
+        return english(RecordWord::restart) + ": " + figures_text(after);
     }
     const RecordCounts& overall = step.change.overall;
     if (overall.battles == 1 && step.played_count == 1) {
@@ -193,7 +150,7 @@ std::string watch_change_line(const WatchFormat& format, std::int64_t time,
     }
     // The names go in as UTF-8 and the whole line is converted once.
     return ended(format, local_second(time) + "  " + change_text(before, after, step) + "  " +
-                             word(RecordWord::session) + ": " + session_text(session));
+                             english(RecordWord::session) + ": " + session_text(session));
 }
 
 std::string watch_summary_line(const WatchFormat& format, std::int64_t time,

@@ -37,6 +37,7 @@
 #include "report/roster.h"
 #include "report/utc_time.h"
 #include "tests/rfc4180_reader.h"
+#include "tests/same_figures.h"
 
 namespace {
 
@@ -357,26 +358,6 @@ std::string repaired(const std::string& name)
         at += bad;
     }
     return text;
-}
-
-bool same_wide(WideInteger a, WideInteger b)
-{
-    return a.negative == b.negative && a.high == b.high && a.low == b.low;
-}
-
-bool same_figures(const RecordFigures& a, const RecordFigures& b)
-{
-    for (std::size_t i = 0; i <= SHOWN_SLOT_COUNT; ++i) {
-        const RecordCounts& left = i == 0 ? a.overall : a.slots[i - 1];
-        const RecordCounts& right = i == 0 ? b.overall : b.slots[i - 1];
-        for (std::size_t field = 0; field < COUNT_FIELD_COUNT; ++field) {
-            if (!same_wide(count_field(left, static_cast<CountField>(field)),
-                           count_field(right, static_cast<CountField>(field)))) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 void append_piece(ReportPiece piece, void* context)

@@ -12,6 +12,7 @@
 #include "report/history.h"
 #include "report/record_counts.h"
 #include "report/skip_line.h"
+#include "tests/same_figures.h"
 
 namespace {
 
@@ -150,27 +151,6 @@ Read read_history(const std::vector<Copy>& copies)
 }
 
 constexpr std::int64_t T = 1709251200; // 2024-03-01T00:00:00Z
-
-bool same_wide(WideInteger a, WideInteger b)
-{
-    return a.negative == b.negative && a.high == b.high && a.low == b.low;
-}
-
-// Field by field: the records hold padding that need not match.
-bool same_figures(const RecordFigures& a, const RecordFigures& b)
-{
-    for (std::size_t i = 0; i <= SHOWN_SLOT_COUNT; ++i) {
-        const RecordCounts& left = i == 0 ? a.overall : a.slots[i - 1];
-        const RecordCounts& right = i == 0 ? b.overall : b.slots[i - 1];
-        for (std::size_t field = 0; field < COUNT_FIELD_COUNT; ++field) {
-            if (!same_wide(count_field(left, static_cast<CountField>(field)),
-                           count_field(right, static_cast<CountField>(field)))) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 } // namespace
 

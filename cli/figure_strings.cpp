@@ -1,0 +1,73 @@
+#include "cli/figure_strings.h"
+
+#include <cstdio>
+
+#include "cli/system.h"
+#include "report/figure_text.h"
+#include "report/utc_time.h"
+
+std::string english(RecordWord name)
+{
+    return record_word(name, Language::english);
+}
+
+std::string full_digits(const WideInteger& value)
+{
+    char text[NUMBER_TEXT_SIZE];
+    write_full_digits(value, text);
+    return text;
+}
+
+std::string full_digits(std::int64_t value)
+{
+    return full_digits(to_wide_integer(value));
+}
+
+std::string signed_change(const WideInteger& change)
+{
+    char text[NUMBER_TEXT_SIZE];
+    write_signed_change(change, text);
+    return text;
+}
+
+std::string win_rate_text(const RecordCounts& overall)
+{
+    char text[NUMBER_TEXT_SIZE];
+    write_rate(Rate::win_rate, overall.wins, overall.battles, text);
+    return text;
+}
+
+std::string utc_text(std::int64_t seconds)
+{
+    char text[UTC_TIME_TEXT_LENGTH];
+    return {text, write_utc_time(seconds, text, sizeof text)};
+}
+
+namespace {
+
+CivilTime local_civil_time(std::int64_t seconds)
+{
+    CivilTime time{};
+    if (!local_time(seconds, time)) {
+        time = civil_time(seconds);
+    }
+    return time;
+}
+
+} // namespace
+
+std::string local_minute(std::int64_t seconds)
+{
+    char text[CIVIL_MINUTE_TEXT_MAX_LENGTH];
+    return {text, write_civil_minute(local_civil_time(seconds), text, sizeof text)};
+}
+
+std::string local_second(std::int64_t seconds)
+{
+    const CivilTime time = local_civil_time(seconds);
+    char text[CIVIL_MINUTE_TEXT_MAX_LENGTH + 3];
+    std::size_t length = write_civil_minute(time, text, sizeof text);
+    length += static_cast<std::size_t>(
+        std::snprintf(text + length, sizeof text - length, ":%02u", time.second % 60));
+    return {text, length};
+}

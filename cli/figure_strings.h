@@ -1,0 +1,32 @@
+// The tool's texts of single figures, words and times, for every view it
+// prints: the record's words in English (the tool speaks English), numbers
+// in full digits, changes with their sign, the win rate as the report rounds
+// it, and times in UTC or on this computer's clock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "report/record_counts.h"
+#include "report/record_words.h"
+#include "report/wide_integer.h"
+
+std::string english(RecordWord name);
+
+// "-12", "1500".
+std::string full_digits(const WideInteger& value);
+std::string full_digits(std::int64_t value);
+
+// "+3", "0", "-2".
+std::string signed_change(const WideInteger& change);
+
+// The whole record's win rate without its percent sign: "57.94".
+std::string win_rate_text(const RecordCounts& overall);
+
+// "2024-05-01T21:15:00Z".
+std::string utc_text(std::int64_t seconds);
+
+// "2024-05-01 21:15" and "2024-05-01 21:15:07" on this computer's clock (UTC
+// where it has none for that time).
+std::string local_minute(std::int64_t seconds);
+std::string local_second(std::int64_t seconds);
