@@ -101,7 +101,7 @@ void sift_down(const History& history, Compare compare, std::size_t root, std::s
 
 // Heap sort: in place, one entry of storage of its own, n log n whatever
 // the input.
-void sort_entries(History& history, Compare compare)
+void sort_entries(const History& history, Compare compare)
 {
     HistoryEntry* entries = history.entries;
     const std::size_t count = history.count;

@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "tests/code_page_text.h"
 #else
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -34,16 +36,6 @@ std::string read_whole(const std::filesystem::path& path)
 #ifdef _WIN32
 
 namespace {
-
-std::wstring wide(const std::string& utf8)
-{
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
-                        length);
-    return text;
-}
 
 // One argument as the C runtime splits a command line back.
 std::wstring quoted(const std::wstring& argument)
@@ -80,9 +72,10 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
     if (!windows_program.empty() && windows_program[0] == '/') {
         windows_program = "Z:" + windows_program;
     }
-    std::wstring command = quoted(std::filesystem::path(wide(windows_program)).make_preferred());
+    std::wstring command = quoted(
+        std::filesystem::path(wide_from_code_page(CP_UTF8, windows_program)).make_preferred());
     for (const std::string& argument : arguments) {
-        command += L" " + quoted(wide(argument));
+        command += L" " + quoted(wide_from_code_page(CP_UTF8, argument));
     }
     const std::filesystem::path out_path = capture_path(folder, "output");
     const std::filesystem::path err_path = capture_path(folder, "errors");
@@ -97,7 +90,7 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    const std::wstring directory = wide(folder);
+    const std::wstring directory = wide_from_code_page(CP_UTF8, folder);
     const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         directory.c_str(), &startup, &process);
     CloseHandle(out);

@@ -26,6 +26,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "tests/code_page_text.h"
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -44,24 +46,14 @@ void pause_for(long milliseconds)
 
 #ifdef _WIN32
 
-std::wstring wide(const std::string& utf8)
-{
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
-                        length);
-    return text;
-}
-
 using File = HANDLE;
 
 // Unshared, as the game opens it: refused while any reader has it open.
 bool open_for_writing(const std::string& path, File& file)
 {
     for (int attempt = 0; attempt < 10000; ++attempt) {
-        file = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        file = CreateFileW(wide_from_code_page(CP_UTF8, path).c_str(), GENERIC_WRITE, 0, nullptr,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             return true;
         }
@@ -88,7 +80,8 @@ bool close_file(File file)
 bool replace(const std::string& from, const std::string& to)
 {
     for (int attempt = 0; attempt < 10000; ++attempt) {
-        if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        if (MoveFileExW(wide_from_code_page(CP_UTF8, from).c_str(),
+                        wide_from_code_page(CP_UTF8, to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
             return true;
         }
         ++refused;

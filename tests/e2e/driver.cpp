@@ -26,12 +26,12 @@
 #include "app/program_names.h"
 #include "arguments.h"
 #include "checks.h"
-#include "code_page_text.h"
 #include "fixtures.h"
 #include "program_control.h"
 #include "rating/load_rating_image.h"
 #include "rating/rating_image.h"
 #include "rating_files.h"
+#include "tests/code_page_text.h"
 #include "waiting.h"
 #include "window_reading.h"
 

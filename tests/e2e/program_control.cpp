@@ -5,7 +5,7 @@
 
 #include "app/program_names.h"
 #include "checks.h"
-#include "code_page_text.h"
+#include "tests/code_page_text.h"
 
 namespace {
 

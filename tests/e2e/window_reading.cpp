@@ -6,9 +6,9 @@
 
 #include "app/program_names.h"
 #include "checks.h"
-#include "code_page_text.h"
 #include "fixtures.h"
 #include "resources/resource.h"
+#include "tests/code_page_text.h"
 #include "waiting.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The driver's text between UTF-16 and a code page (CP_UTF8, 932, CP_ACP for
+// The test programs' text between UTF-16 and a code page (CP_UTF8, 932, CP_ACP for
 // the ANSI one), converted by the system.
 #pragma once
 
