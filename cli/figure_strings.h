@@ -13,6 +13,9 @@
 
 std::string english(RecordWord name);
 
+// The tool's own name of the win rate, in its text views.
+inline constexpr char WIN_RATE_LABEL[] = "Win rate";
+
 // "-12", "1500".
 std::string full_digits(const WideInteger& value);
 std::string full_digits(std::int64_t value);

@@ -14,7 +14,6 @@ namespace {
 
 // The tool's own labels of the text's columns.
 constexpr char TIME_LABEL[] = "Time";
-constexpr char WIN_RATE_LABEL[] = "Win rate";
 constexpr char CHANGE_LABEL[] = "Change";
 
 std::string name_of(std::size_t slot, bool cp932)
@@ -99,7 +98,7 @@ SkippedCopy refused_copy(const std::string& name, const SnapshotOffered& offered
 {
     const std::string message = offered.outcome == SnapshotOutcome::invalid
                                     ? check_reason_text(offered.check.reason, Language::english)
-                                    : record_word(RecordWord::time_out_of_range, Language::english);
+                                    : english(RecordWord::time_out_of_range);
     return {name, skip_reason_code(offered), message};
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "cli/figure_strings.h"
 #include "cli/system.h"
 #include "report/history.h"
 #include "report/kept_name.h"
-#include "report/record_words.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ KeepOutcome keep_snapshot(KeptFolder& kept, const unsigned char* bytes,
         char text[KEPT_NAME_MAX_LENGTH];
         const std::size_t length = write_kept_name(modified_seconds, number, text, sizeof text);
         if (length == 0) {
-            error = record_word(RecordWord::time_out_of_range, Language::english);
+            error = english(RecordWord::time_out_of_range);
             return KeepOutcome::failed;
         }
         name.assign(text, length);

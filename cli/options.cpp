@@ -28,7 +28,7 @@ struct OptionRow {
     const char* help;
 };
 
-const OptionRow OPTIONS[] = {
+constexpr OptionRow OPTIONS[] = {
     {Option::check, "--check", nullptr, nullptr, "only check each file: valid, or why not"},
     {Option::json, "--json", nullptr, nullptr, "the figures (or with --check the reason) as JSON"},
     {Option::since, "--since", nullptr, "OLD", "what changed since the older file OLD"},
@@ -46,6 +46,18 @@ const OptionRow OPTIONS[] = {
     {Option::version, "--version", nullptr, nullptr, "show the version"},
 };
 static_assert(sizeof OPTIONS / sizeof OPTIONS[0] == OPTION_COUNT);
+
+// row_of finds an option's row by its place in the table.
+constexpr bool rows_in_option_order()
+{
+    for (std::size_t i = 0; i < OPTION_COUNT; ++i) {
+        if (static_cast<std::size_t>(OPTIONS[i].option) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(rows_in_option_order());
 
 // Options that do not go together: the first of a pair given with the second.
 struct Conflict {

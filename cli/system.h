@@ -51,7 +51,12 @@ struct FileState {
     std::uint64_t file;
 };
 
-bool same_state(const FileState& a, const FileState& b);
+inline bool same_state(const FileState& a, const FileState& b)
+{
+    return a.size == b.size && a.modified_seconds == b.modified_seconds &&
+           a.modified_nanoseconds == b.modified_nanoseconds && a.device == b.device &&
+           a.file == b.file;
+}
 
 enum class PathKind { missing, file, folder };
 

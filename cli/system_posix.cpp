@@ -159,13 +159,6 @@ bool close_checked(int file, std::string& error)
 
 } // namespace
 
-bool same_state(const FileState& a, const FileState& b)
-{
-    return a.size == b.size && a.modified_seconds == b.modified_seconds &&
-           a.modified_nanoseconds == b.modified_nanoseconds && a.device == b.device &&
-           a.file == b.file;
-}
-
 PathKind path_kind(const std::string& path)
 {
     struct stat status {};

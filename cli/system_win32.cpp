@@ -199,13 +199,6 @@ bool is_missing_error(DWORD code)
 
 } // namespace
 
-bool same_state(const FileState& a, const FileState& b)
-{
-    return a.size == b.size && a.modified_seconds == b.modified_seconds &&
-           a.modified_nanoseconds == b.modified_nanoseconds && a.device == b.device &&
-           a.file == b.file;
-}
-
 PathKind path_kind(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesW(wide_from_code_page(path, CP_UTF8).c_str());

@@ -12,7 +12,6 @@ namespace {
 // The watch's own labels.
 constexpr char START_LABEL[] = "Start";
 constexpr char SUMMARY_LABEL[] = "Summary";
-constexpr char WIN_RATE_LABEL[] = "Win rate";
 constexpr char ARROW[] = " \xE2\x86\x92 "; // " → "
 
 // A match's result, by the overall count that rose.

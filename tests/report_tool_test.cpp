@@ -541,7 +541,7 @@ TEST_F(ReportTool, HistoryOfCopies)
     EXPECT_EQ(clean.exit_code, 0) << clean.errors;
     EXPECT_EQ(clean.errors, "");
 #ifndef _WIN32
-    // The times are local: this test's clock is UTC (TZ below).
+    // The times are local: this test's clock is UTC (TZ, set in SetUpTestSuite).
     EXPECT_EQ(clean.output,
               "Time              Battles  Wins  Losses  Draws  Disconnections  Win rate  "
               "Average rating  Change\n"
