@@ -4,7 +4,7 @@
 # peak memory of 100,000 snapshots, a watch's idle CPU over a minute, and
 # under Wine how often a writer saving every 100 ms has its unshared open
 # refused beside a watch. Prints the figures and keeps them in
-# build/bench/history.txt. Takes about seven minutes.
+# build/bench/history.txt. Takes about nine minutes.
 #
 # Environment: QUILLMERE_BENCH_WINEPREFIX (default build/bench/wine-prefix).
 set -euo pipefail
