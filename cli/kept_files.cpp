@@ -4,21 +4,15 @@
 
 #include "cli/figure_strings.h"
 #include "cli/system.h"
+#include "report/folder_copy.h"
 #include "report/history.h"
 #include "report/kept_name.h"
 
 namespace {
 
-bool ends_with_sav(const std::string& name)
+bool is_copy_name(const std::string& name)
 {
-    if (name.size() < 4 || name[name.size() - 4] != '.') {
-        return false;
-    }
-    std::string end = name.substr(name.size() - 3);
-    for (char& c : end) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return end == "sav";
+    return is_folder_copy(reinterpret_cast<const unsigned char*>(name.data()), name.size());
 }
 
 // ".Rating-...tmp": what a watch writes before it renames.
@@ -37,7 +31,7 @@ bool rating_files_in(const std::string& folder, std::vector<std::string>& names,
         return false;
     }
     for (std::string& name : all) {
-        if (ends_with_sav(name)) {
+        if (is_copy_name(name)) {
             names.push_back(std::move(name));
         }
     }
@@ -59,7 +53,7 @@ bool prepare_kept_folder(KeptFolder& kept, std::string& error)
         std::string ignored;
         if (is_temporary(name)) {
             remove_file(path_in(kept.folder, name), ignored);
-        } else if (ends_with_sav(name)) {
+        } else if (is_copy_name(name)) {
             unsigned char bytes[RATING_IMAGE_SIZE];
             std::size_t count = 0;
             std::int64_t modified = 0;
