@@ -7,6 +7,12 @@ median of the rounds' ratios (each page round against the reading round
 beside it, so the machine's changing load cancels out); the goal is at
 most 1.5.
 
+First it counts the calls into the page's module from outside the page (a
+wrapper around the module's exports): at start-up, of them those that
+fetch the words, and from the choice of 2, 3 and 12 snapshots to the
+history drawn. The goal: the words in one call, at most 100 calls for two
+snapshots and at most 3 more for each further one.
+
     page_bench.py PAGE [COUNT [ROUNDS]]   (default 10000 files, 5 rounds)"""
 import os
 import statistics
@@ -57,6 +63,55 @@ input.addEventListener("change", async () => {
 """
 
 
+# Runs before the page's own script: every function the module exports is
+# counted, by name, each time the page calls it.
+COUNT_CALLS = """
+window.__calls = {};
+const instantiate = WebAssembly.instantiate;
+WebAssembly.instantiate = async (...given) => {
+    const made = await instantiate.apply(WebAssembly, given);
+    const exports = {};
+    for (const [name, value] of Object.entries(made.instance.exports)) {
+        exports[name] = typeof value !== "function" ? value : (...values) => {
+            __calls[name] = (__calls[name] || 0) + 1;
+            return value(...values);
+        };
+    }
+    return {module: made.module, instance: {exports}};
+};
+"""
+CALLS_SO_FAR = "return Object.values(window.__calls).reduce((sum, n) => sum + n, 0)"
+WORD_CALLS = "return (__calls.page_word || 0) + (__calls.page_word_code || 0) + (__calls.page_words || 0)"
+
+
+def count_calls(page, counts):
+    """The calls at start-up, those of them that fetch words, and for each
+    count of snapshots those from the choice to the history drawn."""
+    found = {}
+    with Browser() as browser:
+        browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": COUNT_CALLS})
+        for count in counts:
+            with tempfile.TemporaryDirectory(prefix="quillmere-calls-") as folder:
+                write_snapshots(folder, count)
+                browser.open(page)
+                found["start"], found["words"] = browser.run(CALLS_SO_FAR), browser.run(WORD_CALLS)
+                browser.run("window.__calls = {};")
+                browser.driver.find_element("id", "folder").send_keys(folder)
+                browser.wait_for("document.getElementById('history') && document.getElementById('history')"
+                                 ".tBodies[0].rows.length === %d && document.getElementById('output')"
+                                 ".getAttribute('aria-busy') === 'false'" % count, "the history")
+                found[count] = browser.run(CALLS_SO_FAR)
+        problems = browser.problems()
+    if problems:
+        sys.exit("the page had problems:\n  " + "\n  ".join(problems))
+    print("calls into the module: start-up %d, %d of them for the words (goal 1)" % (
+        found["start"], found["words"]))
+    for count in counts:
+        print("  from the choice of %d snapshots to the history drawn: %d" % (count, found[count]))
+    print("  each further snapshot: %.1f (goal at most 100 for two, at most 3 for each further)" % (
+        (found[counts[-1]] - found[counts[0]]) / (counts[-1] - counts[0])))
+
+
 def write_snapshots(folder, count):
     """`count` copies of one player's file, one more battle each, an hour
     apart, as a folder of backups holds them."""
@@ -84,6 +139,7 @@ def main():
     page = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    count_calls(page, [2, 3, 12])
     with tempfile.TemporaryDirectory(prefix="quillmere-bench-") as folder:
         write_snapshots(folder, count)
         times = {True: [], False: []}

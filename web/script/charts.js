@@ -96,20 +96,21 @@ function line_chart(title, times, stamps, series, base, y_label) {
     return [image, legend];
 }
 
-function show_charts(list) {
+// The charts of the snapshots' rows; `latest` the slots of the snapshot
+// shown, whose most played character the rating chart draws at first.
+function show_charts(list, latest) {
     const box = document.getElementById("charts");
     box.replaceChildren();
     const times = list.map((figures) => figures.seconds);
     const stamps = list.map((figures) => figures.time);
-    const latest = slots(SHOWN);
     const names = latest.map((slot) => slot.name);
     // At first the character played most; the last choice is None.
     if (chart_slot < 0 || chart_slot > names.length) {
         chart_slot = latest.reduce((best, slot, i) => (slot.battles > latest[best].battles ? i : best), 0);
     }
-    const series = [{ name: words.average, class: "average", text: (i) => String(list[i].average) }];
+    const series = [{ name: words.average, class: "average", text: (i) => String(list[i].overall.average) }];
     if (chart_slot < names.length) {
-        series.push({ name: names[chart_slot], class: "character", text: (i) => snapshot_rating(i, chart_slot) });
+        series.push({ name: names[chart_slot], class: "character", text: (i) => String(list[i].ratings[chart_slot]) });
     }
     const choice = element("select", { id: "chart-character" });
     names.concat([words.none]).forEach((name, i) => {
@@ -119,13 +120,13 @@ function show_charts(list) {
     });
     choice.addEventListener("change", () => {
         chart_slot = Number(choice.value);
-        show_charts(list);
+        show_charts(list, latest);
         document.getElementById("chart-character").focus();
     });
     const chooser = element("p");
     chooser.append(element("label", { for: "chart-character" }, words.shown_character + " "), choice);
     box.append(element("h3", {}, words.rating_chart), chooser, ...line_chart(words.rating_chart, times,
-        stamps, series, core.base_rating(), words.rating));
+        stamps, series, constants.base_rating, words.rating));
     box.append(element("h3", {}, words.rate_chart), ...line_chart(words.rate_chart, times, stamps, [{
-        name: words.win_rate, class: "rate", text: (i) => list[i].win_rate }], undefined, words.win_rate));
+        name: words.win_rate, class: "rate", text: (i) => list[i].overall.win_rate }], undefined, words.win_rate));
 }

@@ -1,33 +1,5 @@
 // The record's figures, as a list, a table and bar pictures.
 
-// The figures of row `row` (0 the whole record, 1 + i shown slot i) of file
-// `which` (or the snapshot chosen), by their codes.
-function counts(which, row, of) {
-    const record = {};
-    fields.forEach((field, index) => {
-        if (field[of] !== null) {
-            record[field[of]] = BigInt(c_text(core.figure(which, row, index)));
-        }
-    });
-    return record;
-}
-
-function overall_of(which) {
-    return Object.assign(counts(which, 0, "whole"), { win_rate: c_text(core.figure_rate(which, 0)) });
-}
-
-function slots(which) {
-    const list = [];
-    for (let index = 0; index < core.shown_slot_count(); ++index) {
-        list.push(Object.assign(counts(which, 1 + index, "slot"), {
-            slot: core.shown_slot(index),
-            name: c_text(core.slot_name(index), cp932),
-            share: c_text(core.figure_rate(which, 1 + index)),
-        }));
-    }
-    return list;
-}
-
 // What a row's battles split into, in the module's order: every field but
 // the battles themselves and the rating (the whole record's average).
 function count_parts(record, of) {
@@ -95,6 +67,11 @@ function scale_picture(longest, base, scale, width) {
     return image;
 }
 
+// A change with its sign, as the core writes one: "+3", "0", "-2".
+function signed_text(value) {
+    return (value > 0n ? "+" : "") + String(value);
+}
+
 function parts_text(parts) {
     return parts.map((part) => words[part.name] + " " + part.value).join(words.separator);
 }
@@ -121,10 +98,12 @@ function overall_list(value) {
     return summary;
 }
 
-function show_figures(which) {
-    const overall = overall_of(which);
-    const base = core.base_rating();
-    const list = slots(which);
+// A record's figures: `record` is {overall, slots} as the module's rows
+// hold them.
+function show_figures(record) {
+    const overall = record.overall;
+    const base = constants.base_rating;
+    const list = record.slots;
     const box = document.getElementById("figures");
     box.replaceChildren();
 

@@ -23,7 +23,7 @@ async function poll() {
         state.read = key;
         const copy = await read_copy(file);
         const status = document.getElementById("follow-state");
-        if (copy.error !== undefined || load_bytes(BEFORE, copy.bytes) !== 0) {
+        if (copy.error !== undefined || load_bytes(FOLLOWED, copy.bytes) !== "valid") {
             status.textContent = fill("waiting", file.name);
             return;
         }

@@ -23,12 +23,12 @@ function update() {
     } else if (entries.length === 1) {
         const entry = entries[0];
         entry.reason = load_bytes(SHOWN, entry.bytes);
-        entry.standing = entry.reason === 0 && entry.error === undefined;
+        entry.standing = entry.reason === "valid" && entry.error === undefined;
         document.getElementById("source").textContent = source_line(entry);
         const [line, detail] = reason_lines(SHOWN, entry);
         set_reason(entry_code(entry), line, detail);
-        show_report(SHOWN);
-        show_changes(null, false);
+        show_report(SHOWN, file_record(SHOWN));
+        show_changes(null);
     } else {
         const count = build_history();
         show_skipped();
@@ -36,24 +36,23 @@ function update() {
             document.getElementById("source").textContent = fill("files_count", entries.length);
             load_bytes(SHOWN, new Uint8Array(0));
             set_reason(entries[0].skip[0], words.none_valid + " " + words.defaults, "");
-            show_report(SHOWN);
-            show_changes(null, false);
+            show_report(SHOWN, file_record(SHOWN));
+            show_changes(null);
         } else {
             // The latest snapshot, compared with the one before it.
-            const shown = snapshot_entry(count - 1);
-            load_bytes(SHOWN, shown.bytes);
+            const latest = count - 1;
+            const shown = snapshot_entry(latest);
+            core.snapshot_image(SHOWN, latest);
             document.getElementById("source").textContent = (count > 1 ? fill("latest", count) + " " : "") +
                 source_line(shown);
             set_reason("valid", words.file_valid, "");
-            show_report(SHOWN);
-            let before = null;
+            const record = snapshot_record(latest);
+            show_report(SHOWN, record);
             if (count > 1) {
-                before = snapshot_entry(count - 2);
-                load_bytes(BEFORE, before.bytes);
-            }
-            show_changes(before, count > 1 && core.history_step(count - 1) === 2);
-            if (count > 1) {
-                show_history(count);
+                show_changes(snapshot_entry(latest - 1), snapshot_record(latest - 1), record, rows[latest]);
+                show_history(record.slots);
+            } else {
+                show_changes(null);
             }
         }
     }
@@ -65,10 +64,12 @@ function update() {
 
 async function start() {
     core = await load_module();
+    learn_module();
     language = page_language();
     words = load_words();
     fields = load_fields();
-    document.documentElement.lang = language === 1 ? "ja" : "en";
+    shown_slots = load_shown_slots();
+    document.documentElement.lang = LANGUAGES[language];
     document.title = words.title;
     for (const node of document.querySelectorAll("[data-word]")) {
         node.textContent = words[node.dataset.word];
