@@ -13,6 +13,12 @@ fetch the words, and from the choice of 2, 3 and 12 snapshots to the
 history drawn. The goal: the words in one call, at most 100 calls for two
 snapshots and at most 3 more for each further one.
 
+Then, for 3,000 files (or COUNT), the longest task of the page from the
+folder chooser's change event to the history drawn, seen by a
+PerformanceObserver of long tasks: the goal is none over 100 ms. The task
+in which the browser hands the page its files (before and up to the event)
+is reported apart: the page cannot split it.
+
     page_bench.py PAGE [COUNT [ROUNDS]]   (default 10000 files, 5 rounds)"""
 import os
 import statistics
@@ -41,7 +47,7 @@ new MutationObserver(() => {
         __bench.inserted = performance.now();
         requestAnimationFrame(() => setTimeout(() => { __bench.drawn = performance.now(); }));
     }
-}).observe(document.getElementById("history-box"), {childList: true});
+}).observe(document.getElementById("history-box"), {childList: true, subtree: true});
 """
 
 # The floor: a chooser of the bench's own that only reads the first bytes
@@ -80,6 +86,12 @@ WebAssembly.instantiate = async (...given) => {
     return {module: made.module, instance: {exports}};
 };
 """
+# Runs before the page's own script: every long task (over 50 ms) kept.
+WATCH_TASKS = """
+window.__tasks = [];
+new PerformanceObserver((list) => __tasks.push(...list.getEntries().map((task) =>
+    [task.startTime, task.duration]))).observe({type: "longtask", buffered: true});
+"""
 CALLS_SO_FAR = "return Object.values(window.__calls).reduce((sum, n) => sum + n, 0)"
 WORD_CALLS = "return (__calls.page_word || 0) + (__calls.page_word_code || 0) + (__calls.page_words || 0)"
 
@@ -112,6 +124,33 @@ def count_calls(page, counts):
         (found[counts[-1]] - found[counts[0]]) / (counts[-1] - counts[0])))
 
 
+def long_tasks(page, folder, count, rounds):
+    """For each round: the whole time from the change event to the history
+    drawn, the longest task that began after the event, and the task that
+    held the event with its part after the event."""
+    found = []
+    with Browser() as browser:
+        browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_TASKS})
+        for _ in range(rounds):
+            browser.open(page)
+            browser.run(TIME_PAGE, count)
+            browser.driver.find_element("id", "folder").send_keys(folder)
+            browser.wait_for("window.__bench.drawn !== undefined", "the round to end", timeout=600)
+            chosen, drawn, tasks = browser.run("return [__bench.chosen, __bench.drawn, __tasks]")
+            after = [duration for start, duration in tasks if chosen <= start < drawn]
+            holding = [(duration, start + duration - chosen) for start, duration in tasks
+                       if start < chosen < start + duration]
+            found.append((drawn - chosen, max(after, default=0), holding[0] if holding else (0, 0)))
+        problems = browser.problems()
+    if problems:
+        sys.exit("the page had problems:\n  " + "\n  ".join(problems))
+    print("%d files through the folder chooser, %d rounds:" % (count, rounds))
+    for whole, longest, (held, after) in found:
+        print("  event to history drawn %.0f ms; longest task after the event %.0f ms (goal at most 100); "
+              "the browser's task holding the event %.0f ms, %.0f ms of it after the event" % (
+                  whole, longest, held, after))
+
+
 def write_snapshots(folder, count):
     """`count` copies of one player's file, one more battle each, an hour
     apart, as a folder of backups holds them."""
@@ -140,6 +179,9 @@ def main():
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
     count_calls(page, [2, 3, 12])
+    with tempfile.TemporaryDirectory(prefix="quillmere-bench-") as folder:
+        write_snapshots(folder, 3000)
+        long_tasks(page, folder, 3000, rounds)
     with tempfile.TemporaryDirectory(prefix="quillmere-bench-") as folder:
         write_snapshots(folder, count)
         times = {True: [], False: []}

@@ -14,6 +14,9 @@ async function read_copy(file) {
     return entry;
 }
 
+// Reads the files chosen or dropped, READ_BATCH at a time so that the page
+// stays alive and says how far it is, and shows them. These are the files
+// judged; what is remembered stays beside them in the history.
 async function take(files) {
     if (files.length === 0) {
         return;
@@ -21,13 +24,31 @@ async function take(files) {
     const mine = ++generation;
     set_busy(true);
     show_names(files);
-    const read = await Promise.all(files.map(read_copy));
-    if (mine !== generation) {
-        return;
+    const read = [];
+    for (let at = 0; at < files.length; at += READ_BATCH) {
+        show_progress(Math.min(at + READ_BATCH, files.length), files.length);
+        read.push(...await Promise.all(files.slice(at, at + READ_BATCH).map(read_copy)));
+        if (mine !== generation) {
+            return;
+        }
     }
-    // What is remembered stays beside what comes after.
+    show_progress();
+    for (const entry of entries) {
+        entry.chosen = false;
+    }
+    for (const entry of read) {
+        entry.chosen = true;
+    }
     entries = (remembering ? entries.filter((entry) => entry.standing) : []).concat(read);
-    update();
+    await update();
+}
+
+// "Reading 1,200 of 3,002 files", the files read so far with those being
+// read, while more than one batch is read; nothing without them.
+function show_progress(reading, all) {
+    const number = new Intl.NumberFormat(LANGUAGES[language]);
+    document.getElementById("progress").textContent = reading === undefined || all <= READ_BATCH ? "" :
+        fill("reading", number.format(reading), number.format(all));
 }
 
 function show_names(files) {

@@ -33,8 +33,12 @@ async function poll() {
         }
         state.bytes = copy.bytes;
         if (following === state) {
+            for (const entry of entries) {
+                entry.chosen = false;
+            }
+            copy.chosen = true;
             entries = entries.filter((entry) => entry.standing).concat([copy]);
-            update();
+            await update();
         }
     } finally {
         state.busy = false;

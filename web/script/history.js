@@ -5,19 +5,21 @@ let offered = []; // the entries offered to the module's history, in order
 let rows = []; // each snapshot's row (read_row), in the history's order
 
 // Takes every copy into the module's history, in storage the page grows the
-// module's memory for, and reads each snapshot's row; returns the number
-// of snapshots.
-function build_history() {
+// module's memory for, and reads each snapshot's row, in the pieces of
+// `slices`; returns the number of snapshots, or null when a later update
+// took over.
+async function build_history(slices) {
     const names = entries.map((entry) => encoder.encode(entry.name));
     const room = names.reduce((sum, name) => sum + name.length, 0);
     make_room(core.history_end(entries.length, room));
     core.history_begin(entries.length, room);
     offered = [];
-    entries.forEach((entry, i) => {
+    for (let i = 0; i < entries.length; ++i) {
+        const entry = entries[i];
         entry.standing = false;
         entry.skip = entry.error === undefined ? null : ["unreadable", words.unreadable + " " + entry.error];
         if (entry.error !== undefined) {
-            return;
+            continue;
         }
         offered.push(entry);
         put_bytes(address.file_bytes[SHOWN], entry.bytes);
@@ -29,13 +31,19 @@ function build_history() {
             entry.skip = [c_text(core.skip_code()),
                 (kind ? fill("not_rating", words[kind]) + " " : "") + c_text(core.skip_line(language))];
         }
-    });
+        if (slices.due() && !await slices.turn()) {
+            return null;
+        }
+    }
     const count = core.history_order();
     rows = [];
     for (let i = 0; i < count; ++i) {
         core.snapshot_row(i);
         rows.push(read_row());
         snapshot_entry(i).standing = true;
+        if (slices.due() && !await slices.turn()) {
+            return null;
+        }
     }
     return count;
 }
@@ -83,14 +91,22 @@ function step_texts(row, names) {
 }
 
 // The history's table and charts; `latest` the slots of the snapshot shown.
-function show_history(latest) {
+// The table's rows are added in the pieces of `slices`; false when a later
+// update took over.
+async function show_history(latest, slices) {
+    // The charts alone in a piece: they are drawn at once.
+    if (!await slices.turn()) {
+        return false;
+    }
     document.getElementById("history-view").hidden = false;
     show_charts(rows, latest);
     const names = shown_slots.map((slot) => slot.name);
     const columns = whole_columns();
     const table = make_table("history", ["time", ...columns, "change", "played"].map((name) => words[name]));
     const body = table.tBodies[0];
-    rows.forEach((figures, i) => {
+    document.getElementById("history-box").replaceChildren(table);
+    for (let i = 0; i < rows.length; ++i) {
+        const figures = rows[i];
         const [change, played] = step_texts(figures, names);
         const row = element("tr", { "data-time": figures.time, "data-step": figures.step,
             "data-file": snapshot_entry(i).name });
@@ -101,8 +117,11 @@ function show_history(latest) {
         cell(table, row, "change", change, { class: "words" });
         cell(table, row, "played", played, { class: "words", lang: "ja" });
         body.append(row);
-    });
-    document.getElementById("history-box").replaceChildren(table);
+        if (slices.due() && !await slices.turn()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The history as CSV, as the core writes it, saved as a file.

@@ -6,11 +6,20 @@
 // only when the player asks.
 //
 // This part: start-up, and update(), which shows what the copies taken in
-// make.
+// make, judging the files just chosen.
 
 let entries = []; // the copies shown: {name, size, time (ms), bytes, error}
 
-function update() {
+let drawing = 0; // the latest update; older ones stop at their next turn
+
+// Shows what the copies taken in make: the files just chosen are the ones
+// judged (their verdict, report and figures); copies remembered from before
+// only join the history. Copies restored alone are judged as a whole: the
+// latest of them is shown. Works in pieces; false when a later update took
+// over.
+async function update() {
+    const mine = ++drawing;
+    set_busy(true);
     document.getElementById("shown").hidden = entries.length === 0;
     document.getElementById("history-view").hidden = true;
     document.getElementById("charts").replaceChildren();
@@ -22,44 +31,91 @@ function update() {
         set_reason("none", words.no_file, "");
     } else if (entries.length === 1) {
         const entry = entries[0];
-        entry.reason = load_bytes(SHOWN, entry.bytes);
+        show_file(entry);
         entry.standing = entry.reason === "valid" && entry.error === undefined;
-        document.getElementById("source").textContent = source_line(entry);
-        const [line, detail] = reason_lines(SHOWN, entry);
-        set_reason(entry_code(entry), line, detail);
-        show_report(SHOWN, file_record(SHOWN));
-        show_changes(null);
     } else {
-        const count = build_history();
+        const slices = work_slices(() => mine === drawing);
+        const count = await build_history(slices);
+        if (count === null) {
+            return false;
+        }
         show_skipped();
-        if (count === 0) {
-            document.getElementById("source").textContent = fill("files_count", entries.length);
+        const chosen = entries.some((entry) => entry.chosen) ? entries.filter((entry) => entry.chosen) : entries;
+        const [judged, entry] = judged_snapshot(chosen);
+        let record = null;
+        if (judged >= 0) {
+            record = show_snapshot(entry, judged, count);
+        } else if (chosen.length === 1) {
+            show_file(chosen[0]);
+        } else {
+            document.getElementById("source").textContent = fill("files_count", chosen.length);
             load_bytes(SHOWN, new Uint8Array(0));
-            set_reason(entries[0].skip[0], words.none_valid + " " + words.defaults, "");
+            set_reason(chosen[0].skip[0], words.none_valid + " " + words.defaults, "");
             show_report(SHOWN, file_record(SHOWN));
             show_changes(null);
-        } else {
-            // The latest snapshot, compared with the one before it.
-            const latest = count - 1;
-            const shown = snapshot_entry(latest);
-            core.snapshot_image(SHOWN, latest);
-            document.getElementById("source").textContent = (count > 1 ? fill("latest", count) + " " : "") +
-                source_line(shown);
-            set_reason("valid", words.file_valid, "");
-            const record = snapshot_record(latest);
-            show_report(SHOWN, record);
-            if (count > 1) {
-                show_changes(snapshot_entry(latest - 1), snapshot_record(latest - 1), record, rows[latest]);
-                show_history(record.slots);
-            } else {
-                show_changes(null);
-            }
+        }
+        if (count > 1 && !await show_history((record || snapshot_record(count - 1)).slots, slices)) {
+            return false;
         }
     }
     set_busy(false);
     if (remembering) {
         save();
     }
+    return true;
+}
+
+// A file judged alone: its check, and its report and figures (the
+// defaults when it is not valid).
+function show_file(entry) {
+    entry.reason = load_bytes(SHOWN, entry.bytes);
+    document.getElementById("source").textContent = source_line(entry);
+    const [line, detail] = reason_lines(SHOWN, entry);
+    set_reason(entry_code(entry), line, detail);
+    show_report(SHOWN, file_record(SHOWN));
+    show_changes(null);
+}
+
+// The snapshot the latest of the chosen copies is, and that copy; -1 when
+// none is valid. A copy with the bytes of an earlier one is that one's
+// snapshot.
+function judged_snapshot(chosen) {
+    const picked = new Set(chosen);
+    let judged = -1;
+    let entry = null;
+    rows.forEach((row, i) => {
+        if (picked.has(snapshot_entry(i))) {
+            [judged, entry] = [i, snapshot_entry(i)];
+        }
+    });
+    for (const twin of chosen.filter((copy) => !copy.standing && !copy.skip)) {
+        const i = rows.findIndex((row, k) => same_bytes(snapshot_entry(k).bytes, twin.bytes));
+        if (i > judged) {
+            [judged, entry] = [i, twin];
+        }
+    }
+    return [judged, entry];
+}
+
+function same_bytes(a, b) {
+    return a.length === b.length && a.every((byte, i) => byte === b[i]);
+}
+
+// Snapshot `judged` of `count`, valid, shown as the copy `entry`, with
+// what changed since the snapshot before it; returns its record.
+function show_snapshot(entry, judged, count) {
+    core.snapshot_image(SHOWN, judged);
+    document.getElementById("source").textContent = (count > 1 && judged === count - 1 ?
+        fill("latest", count) + " " : "") + source_line(entry);
+    set_reason("valid", words.file_valid, "");
+    const record = snapshot_record(judged);
+    show_report(SHOWN, record);
+    if (judged > 0) {
+        show_changes(snapshot_entry(judged - 1), snapshot_record(judged - 1), record, rows[judged]);
+    } else {
+        show_changes(null);
+    }
+    return record;
 }
 
 async function start() {
@@ -87,7 +143,7 @@ async function start() {
     document.getElementById("remember").addEventListener("change", (event) => set_remembering(event.target.checked));
     document.getElementById("forget").addEventListener("click", () => set_remembering(false));
     document.getElementById("history-csv").addEventListener("click", save_csv);
-    update();
+    await update();
     await restore();
 }
 
