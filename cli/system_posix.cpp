@@ -285,9 +285,18 @@ WriteResult write_new_file(const std::string& folder, const std::string& name,
         ok = false;
     }
     ok = close_checked(file, error) && ok;
-    if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
-        error = std::strerror(errno);
-        ok = false;
+    if (ok) {
+        // A link never replaces a name another writer took meanwhile; where
+        // the file system has no links (FAT), a rename.
+        if (link(temporary.c_str(), target.c_str()) == 0) {
+            unlink(temporary.c_str());
+        } else if (errno == EEXIST) {
+            unlink(temporary.c_str());
+            return WriteResult::name_taken;
+        } else if (rename(temporary.c_str(), target.c_str()) != 0) {
+            error = std::strerror(errno);
+            ok = false;
+        }
     }
     if (!ok) {
         unlink(temporary.c_str());
@@ -323,6 +332,11 @@ std::string path_in(const std::string& folder, const std::string& name)
         return folder + name;
     }
     return folder + "/" + name;
+}
+
+std::uint32_t process_id()
+{
+    return static_cast<std::uint32_t>(getpid());
 }
 
 // ---- Time ----
@@ -385,7 +399,7 @@ void catch_interruptions()
     struct sigaction action {};
     action.sa_handler = on_interruption;
     sigemptyset(&action.sa_mask);
-    for (const int signal_number : {SIGINT, SIGTERM}) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         sigaction(signal_number, &action, nullptr);
     }
 }

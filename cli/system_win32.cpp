@@ -418,6 +418,11 @@ std::string path_in(const std::string& folder, const std::string& name)
     return folder + "\\" + name;
 }
 
+std::uint32_t process_id()
+{
+    return GetCurrentProcessId();
+}
+
 // ---- Time ----
 
 std::int64_t current_time_seconds()
