@@ -36,6 +36,9 @@ INTERVAL = 0.05
 GAP_MS = 700        # fourteen intervals between saves
 HALF_PAUSE_MS = 400  # eight intervals with half the file written
 SAVES = 13
+HALVES_SAVES = 8
+HALVES_PAUSE = 0.2  # within one second: four intervals between the halves
+TWO_SAVES = 5
 
 
 def battles_of(data):
@@ -206,6 +209,111 @@ class WholeSeconds:
             subprocess.run(["umount", str(self.folder)], capture_output=True)
 
 
+def whole_second_halves(command, root, rng, expect):
+    """Saves in place in two halves within one second where file times keep
+    whole seconds: the half-written state and the whole one look the same
+    from outside, so only reading again tells them apart."""
+    seconds = WholeSeconds(root)
+    try:
+        path = seconds.folder / "Rating.sav"
+        images = [played_image(rng, 40 + 2 * i) for i in range(HALVES_SAVES + 1)]
+        path.write_bytes(images[0])
+        os.utime(path, (time.time() - 60, time.time() - 60))
+        tool, lines = start_watch(command, seconds.folder, keep=str(root / "kept-seconds"))
+        shown = []
+        wait_lines(lines, shown, 1, 120)
+        for image in images[1:]:
+            seconds.write_halves(image, HALVES_PAUSE)
+            time.sleep(2 * INTERVAL)
+        wait_lines(lines, shown, 1 + HALVES_SAVES, 10)
+        code, shown, errors = stop_watch(tool, lines, shown, signal.SIGINT)
+        events = [parse(line) for line in shown]
+        reported = [e["changes"] for e in events if "changes" in e]
+        wanted = [expected_changes(a, b) for a, b in zip(images, images[1:])]
+        expect("halves on whole seconds (%s): exit status" %
+               ("ext3" if seconds.mounted else "times set back"), code, 0)
+        expect("halves on whole seconds: each save reported", reported, wanted)
+        expect("halves on whole seconds: standard error", errors, "")
+        return "%d of %d" % (sum(1 for r in reported if r in wanted), HALVES_SAVES)
+    finally:
+        seconds.close()
+
+
+def two_watches(command, writer_program, emulator, root, rng, expect):
+    """Two watches of one file keeping into one folder: each reports every
+    save, and the folder holds each once."""
+    folder = root / "two"
+    folder.mkdir()
+    images = [played_image(rng, 60 + i) for i in range(TWO_SAVES + 1)]
+    (folder / "Rating.sav").write_bytes(images[0])
+    for i, image in enumerate(images[1:]):
+        (folder / ("%02d.sav" % i)).write_bytes(image)
+    watches = [start_watch(command, folder) for _ in range(2)]
+    shown = [[], []]
+    for (tool, lines), seen in zip(watches, shown):
+        wait_lines(lines, seen, 1, 120)
+    subprocess.run(emulator + [writer_program, "Rating.sav", str(GAP_MS), "0"] +
+                   ["%02d.sav" % i for i in range(TWO_SAVES)], cwd=folder, capture_output=True,
+                   timeout=600)
+    for (tool, lines), seen in zip(watches, shown):
+        wait_lines(lines, seen, 1 + TWO_SAVES, 10)
+    for n, ((tool, lines), seen) in enumerate(zip(watches, shown)):
+        code, seen, errors = stop_watch(tool, lines, seen, signal.SIGINT)
+        events = [parse(line) for line in seen]
+        expect("two watches: %d: exit status" % n, code, 0)
+        expect("two watches: %d: standard error" % n, errors, "")
+        expect("two watches: %d: each save" % n, [e.get("changes") for e in events[1:-1]],
+               [expected_changes(a, b) for a, b in zip(images, images[1:])])
+    kept_images = sorted(p.read_bytes() for p in (folder / "kept").iterdir())
+    expect("two watches: each kept once", kept_images, sorted(images))
+
+
+def after_start(command, root, rng, expect, native):
+    """Trouble after the first snapshot is said once and once when it ends; a
+    file time outside the years 1970 to 9999 gives way to the time of
+    reading; natively, a closed terminal (SIGHUP) ends the watch as an
+    interruption does."""
+    folder = root / "after"
+    folder.mkdir()
+    path = folder / "Rating.sav"
+    images = [played_image(rng, 80), played_image(rng, 81), played_image(rng, 82)]
+    path.write_bytes(images[0])
+
+    def trouble():
+        os.remove(path)
+        time.sleep(3)
+        path.mkdir()
+        time.sleep(3)
+        path.rmdir()
+        path.write_bytes(images[1][:700])  # truncated: invalid
+        time.sleep(3)
+        path.write_bytes(images[1])
+
+    code, lines, errors, _ = watch(command, folder, 1, writer=trouble,
+                                   stop=signal.SIGINT if not native else signal.SIGHUP)
+    said = [line.split(": ", 2)[-1] for line in errors.splitlines()]
+    expect("after start: exit status", code, 0)
+    expect("after start: lines", [sorted(parse(line)) for line in lines],
+           [["kept", "start", "time"], ["changes", "kept", "restart", "session", "time"],
+            ["summary", "time"]])
+    expect("after start: said once gone, once back", len(said), 2)
+    expect("after start: back", said[-1:], ["readable again"])
+    if native:
+        expect("after start: gone", said[:1], [os.strerror(2) + "; waiting for a valid file"])
+    # A file time before 1970 (file systems cap times past 9999): the time of
+    # reading, said once.
+    path.write_bytes(images[2])
+    os.utime(path, (-86400 * 400, -86400 * 400))
+    code, lines, errors, _ = watch(command, folder, 0, keep="kept-far")
+    start = parse(lines[0]) if lines else {}
+    expect("far time: exit status", code, 0)
+    expect("far time: a real time", abs(calendar.timegm(time.strptime(
+        start.get("time") or "1970-01-01T00:00:00Z", "%Y-%m-%dT%H:%M:%SZ")) - time.time()) < 600,
+        True)
+    expect("far time: kept", start.get("kept", "").startswith("Rating-"), True)
+    expect("far time: said once", len(errors.splitlines()), 1)
+
+
 def main():
     writer_program, command = sys.argv[1], sys.argv[2:]
     emulator = command[:-1]
@@ -325,9 +433,13 @@ def main():
         expect("missing: said", len(errors.splitlines()), 2)
         expect("missing: kept", sorted(p.read_bytes() for p in (root / "kept-late").iterdir()),
                [start])
+        halves = whole_second_halves(command, root, rng, expect)
+        two_watches(command, writer_program, emulator, root, rng, expect)
+        after_start(command, root, rng, expect, native=not emulator)
     for failure in failures[:8]:
         print(failure)
-    print("watch: %d saves (%s), %d differences" % (SAVES, refused, len(failures)))
+    print("watch: %d saves (%s), saves in two halves on whole seconds reported %s, "
+          "%d differences" % (SAVES, refused, halves, len(failures)))
     return 1 if failures else 0
 
 
