@@ -129,8 +129,14 @@ std::string history_text_row(const History& history, std::size_t index, const ch
     };
     const std::vector<Column> layout = columns();
     std::string out = cells[0];
+    // A wider cell (a five-digit year, an offset) takes the room the next
+    // ones leave, so the row's columns still end where the header's do.
+    std::size_t over = out.size() > layout[0].width ? out.size() - layout[0].width : 0;
     for (std::size_t i = 1; i < layout.size(); ++i) {
-        out += "  " + right_aligned(cells[i], layout[i].width);
+        const std::size_t width = layout[i].width;
+        const std::string cell = right_aligned(cells[i], width > over ? width - over : 0);
+        out += "  " + cell;
+        over = over + cell.size() > width ? over + cell.size() - width : 0;
     }
     const std::string change = change_text(snapshot_step(history, index), cp932);
     return out + (change.empty() ? "" : "  " + change) + line_end;

@@ -39,7 +39,8 @@ constexpr OptionRow OPTIONS[] = {
      "follow FILE while the game writes it, until interrupted"},
     {Option::keep, "--keep", nullptr, "DIR", "with --watch, keep each new snapshot in DIR"},
     {Option::interval, "--interval", nullptr, "SECONDS",
-     "with --watch, how often to look at the file (default 1, at least 0.01)"},
+     "with --watch, seconds between looks (default 1, at least 0.01): each save left "
+     "unchanged that long is reported"},
     {Option::encoding, "--encoding", nullptr, "NAME",
      "utf-8 (the default) or cp932, the report's own bytes"},
     {Option::help, "--help", "-h", nullptr, "show this help"},
@@ -316,6 +317,13 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
         } else if (equals != std::string::npos) {
             value = argument.substr(equals + 1);
         } else if (i + 1 < arguments.size()) {
+            // "--watch --json" is an option forgotten, not a file named "--json".
+            if (arguments[i + 1].rfind("--", 0) == 0) {
+                error = "option '" + name + "' needs a value " + row->value + ", not the option '" +
+                        arguments[i + 1] + "' (for a value that begins with --, write " + name +
+                        "=" + arguments[i + 1] + ")";
+                return false;
+            }
             value = arguments[++i];
         } else {
             error = "option '" + name + "' needs a value " + row->value;
@@ -377,8 +385,13 @@ std::string help_text(const char* line_end)
     }
     text += std::string(line_end) + "FILE - reads standard input. Nothing is written, except by " +
             "--keep, into its DIR." + line_end +
-            "Exit status: 0 valid (or the comparison shown), 1 a file is invalid or skipped (the "
-            "default figures are shown), 2 a file cannot be read or bad usage." +
-            line_end;
+            "Exit status: 2 bad usage, or the output cannot be written; otherwise" + line_end +
+            "  a report or --check: 0 valid, 1 a file invalid (its report shows the default "
+            "figures), 2 a file cannot be read" +
+            line_end + "  --since: 0 the changes shown, 1 a file invalid, 2 a file cannot be read" +
+            line_end +
+            "  --history: 0 every copy read, 1 a copy or folder skipped, or a folder without "
+            "copies, 2 a PATH missing" +
+            line_end + "  --watch: 0 once interrupted" + line_end;
     return text;
 }

@@ -124,8 +124,9 @@ int show(const Input& input, const Options& options, bool several, bool first)
             return print(several ? one_line(with_first_member(json, "file", file)) + "\n" : json,
                          false, code);
         }
-        return print((several ? input.path + ": " : "") + check_line(input.check) + LINE_END, false,
-                     code);
+        return print((several ? shown_text(input.path) + ": " : "") + check_line(input.check) +
+                         LINE_END,
+                     false, code);
     }
     const RatingImage image = image_of(input);
     std::string out;
@@ -135,7 +136,8 @@ int show(const Input& input, const Options& options, bool several, bool first)
     } else {
         if (several) {
             const char* line_end = options.cp932 ? "\r\n" : LINE_END;
-            const std::string name = options.cp932 ? cp932_from_utf8(input.path) : input.path;
+            const std::string shown = shown_text(input.path);
+            const std::string name = options.cp932 ? cp932_from_utf8(shown) : shown;
             out = (first ? "" : line_end) + ("==> " + name + " <==") + line_end;
         }
         out += report_output(image, options.cp932);

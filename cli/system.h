@@ -31,9 +31,9 @@ std::string utf8_from_cp932(const std::string& bytes);
 std::string cp932_from_utf8(const std::string& text);
 
 // Writes `bytes` to standard output; `encoding_is_cp932` says which encoding
-// they are in, so that a Windows console shows them as characters. False when
-// the write failed.
-bool write_output(const std::string& bytes, bool encoding_is_cp932);
+// they are in, so that a Windows console shows them as characters. False
+// with the system's reason when the write failed.
+bool write_output(const std::string& bytes, bool encoding_is_cp932, std::string& error);
 
 // Writes one UTF-8 line (the line end added) to standard error.
 void write_error_line(const std::string& line);

@@ -122,9 +122,14 @@ std::string cp932_from_utf8(const std::string& text)
     return converted(text, "CP932", "UTF-8", "?");
 }
 
-bool write_output(const std::string& bytes, bool)
+bool write_output(const std::string& bytes, bool, std::string& error)
 {
-    return write_all(1, bytes);
+    errno = 0;
+    if (!write_all(1, bytes)) {
+        error = errno != 0 ? std::strerror(errno) : "nothing written";
+        return false;
+    }
+    return true;
 }
 
 void write_error_line(const std::string& line)

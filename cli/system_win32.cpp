@@ -135,9 +135,15 @@ std::string utf8_from_cp932(const std::string& bytes)
     return code_page_from_wide(wide_from_code_page(bytes, 932), CP_UTF8);
 }
 
-bool write_output(const std::string& bytes, bool encoding_is_cp932)
+bool write_output(const std::string& bytes, bool encoding_is_cp932, std::string& error)
 {
-    return write_to(STD_OUTPUT_HANDLE, bytes, encoding_is_cp932 ? 932 : CP_UTF8);
+    SetLastError(0);
+    if (!write_to(STD_OUTPUT_HANDLE, bytes, encoding_is_cp932 ? 932 : CP_UTF8)) {
+        const DWORD code = GetLastError();
+        error = code != 0 ? system_reason(code) : "nothing written";
+        return false;
+    }
+    return true;
 }
 
 void write_error_line(const std::string& line)
