@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "cli/history_views.h"
-#include "cli/kept_files.h"
+#include "cli/copy_folder.h"
 #include "cli/system.h"
 #include "cli/tool_output.h"
 #include "report/check_line.h"

@@ -1,26 +1,15 @@
 #include "cli/kept_files.h"
 
-#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "cli/copy_folder.h"
 #include "cli/figure_strings.h"
 #include "cli/system.h"
 #include "report/history.h"
 #include "report/kept_name.h"
 
 namespace {
-
-bool ends_with_sav(const std::string& name)
-{
-    if (name.size() < 4 || name[name.size() - 4] != '.') {
-        return false;
-    }
-    std::string end = name.substr(name.size() - 3);
-    for (char& c : end) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return end == "sav";
-}
 
 // ".Rating-...tmp": what a watch writes before it renames.
 bool is_temporary(const std::string& name)
@@ -39,22 +28,6 @@ bool holds_image(const std::string& path, unsigned char (&bytes)[RATING_IMAGE_SI
 }
 
 } // namespace
-
-bool rating_files_in(const std::string& folder, std::vector<std::string>& names, std::string& error)
-{
-    std::vector<std::string> all;
-    if (!list_files(folder, all, error)) {
-        return false;
-    }
-    for (std::string& name : all) {
-        if (ends_with_sav(name)) {
-            names.push_back(std::move(name));
-        }
-    }
-    // std::string compares with memcmp: by unsigned bytes.
-    std::sort(names.begin(), names.end());
-    return true;
-}
 
 bool prepare_kept_folder(KeptFolder& kept, std::string& error)
 {
@@ -76,7 +49,7 @@ bool prepare_kept_folder(KeptFolder& kept, std::string& error)
                 now - state.modified_seconds >= STALE_TEMPORARY_SECONDS) {
                 remove_file(path, ignored);
             }
-        } else if (ends_with_sav(name)) {
+        } else if (is_copy_name(name)) {
             unsigned char bytes[RATING_IMAGE_SIZE];
             if (holds_image(path, bytes)) {
                 kept.keys.insert(snapshot_key(bytes));

@@ -1,18 +1,10 @@
-// The folders of copies: the .sav files a history reads from a folder, and
-// the folder --keep fills while a watch runs, each new snapshot once, under
+// The folder --keep fills while a watch runs: each new snapshot once, under
 // its kept name, never half written.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <unordered_set>
-#include <vector>
-
-// The names of the files directly in `folder` whose names end in ".sav" (any
-// case), sorted by their bytes so that every listing gives the same list.
-// False with the system's reason.
-bool rating_files_in(const std::string& folder, std::vector<std::string>& names,
-                     std::string& error);
 
 struct KeptFolder {
     std::string folder;
