@@ -82,7 +82,7 @@ int run_compare(const Options& options)
     Input newer;
     Input older;
     if (!read(options.files[0], newer, options, false) ||
-        !read(options.since, older, options, false)) {
+        !read(*options.since, older, options, false)) {
         return FAILED;
     }
     for (const Input* input : {&older, &newer}) {

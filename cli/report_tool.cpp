@@ -28,10 +28,10 @@ int run_report_tool(const std::vector<std::string>& arguments)
     if (options.history) {
         return run_history(options);
     }
-    if (options.has_watch) {
+    if (options.watch) {
         return run_watch(options);
     }
-    if (options.has_since) {
+    if (options.since) {
         return run_compare(options);
     }
     return run_show_files(options);

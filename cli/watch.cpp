@@ -249,11 +249,11 @@ int run_watch(const Options& options)
 {
     catch_interruptions();
     Watch watch;
-    watch.path = options.watch;
+    watch.path = *options.watch;
     watch.format = {options.json, options.cp932};
     watch.interval = options.interval_microseconds;
-    watch.keeping = options.has_keep;
-    watch.kept.folder = options.keep;
+    watch.keeping = options.keep.has_value();
+    watch.kept.folder = options.keep.value_or("");
     // Made and cleaned now; when that fails, each snapshot tries again and
     // says why it was not kept.
     if (watch.keeping) {
