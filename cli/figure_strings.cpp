@@ -76,7 +76,7 @@ std::string offset_when_ambiguous(std::int64_t seconds)
     }
     // The offsets in use a few hours either side: a clock change moves it by
     // at most that much.
-    constexpr std::int64_t AROUND = 3 * 3600;
+    constexpr std::int64_t AROUND = std::int64_t{3} * 3600;
     bool ambiguous = false;
     for (const std::int64_t near : {seconds - AROUND, seconds + AROUND}) {
         std::int64_t other = 0;
@@ -91,9 +91,10 @@ std::string offset_when_ambiguous(std::int64_t seconds)
     }
     const std::int64_t minutes = (offset < 0 ? -offset : offset) / 60;
     char text[16];
-    std::snprintf(text, sizeof text, " %c%02d:%02d", offset < 0 ? '-' : '+',
-                  static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
-    return text;
+    const int length =
+        std::snprintf(text, sizeof text, " %c%02d:%02d", offset < 0 ? '-' : '+',
+                      static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+    return {text, length > 0 ? static_cast<std::size_t>(length) : 0};
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "cli/history_views.h"
 #include "cli/copy_folder.h"
+#include "cli/history_views.h"
 #include "cli/system.h"
 #include "cli/tool_output.h"
 #include "report/check_line.h"
@@ -62,9 +62,10 @@ int collect(const std::vector<std::string>& paths, std::vector<CopyFile>& files,
         case PathKind::missing: {
             FileState state{};
             bool missing = false;
+            std::string line = path + ": ";
             std::string error = "no such file";
             file_state(path, state, missing, error);
-            report_error(path + ": " + error);
+            report_error(line.append(error));
             return FAILED;
         }
         case PathKind::file:

@@ -308,9 +308,10 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
         } else if (i + 1 < arguments.size()) {
             // "--watch --json" is an option forgotten, not a file named "--json".
             if (arguments[i + 1].rfind("--", 0) == 0) {
-                error = "option '" + name + "' needs a value " + row->value + ", not the option '" +
-                        arguments[i + 1] + "' (for a value that begins with --, write " + name +
-                        "=" + arguments[i + 1] + ")";
+                const std::string& next = arguments[i + 1];
+                error = "option '" + name + "' needs a value " + row->value;
+                error += ", not the option '" + next + "' (for a value that begins with --, write ";
+                error.append(name).append("=").append(next).append(")");
                 return false;
             }
             value = arguments[++i];

@@ -29,11 +29,9 @@ struct Watch {
     std::string path;
     WatchFormat format{};
     std::uint64_t interval = 1000000;
-    bool keeping = false;
-    KeptFolder kept;
-    // The last snapshot reported, from the first valid read on, and the
-    // keys of all reported, which tell a restored backup.
-    bool started = false;
+    KeptFolder kept; // with keeping
+    // The last snapshot reported, from the first valid read on (once
+    // started), and the keys of all reported, which tell a restored backup.
     unsigned char last[RATING_IMAGE_SIZE] = {};
     RecordFigures last_figures{};
     std::unordered_set<std::uint64_t> reported;
@@ -41,22 +39,26 @@ struct Watch {
     // or the latest restart) and what the stretches before it added.
     RecordFigures stretch_start{};
     RecordFigures earlier_stretches{};
-    // The file's state when it was last read and taken as seen (valid, or
-    // invalid for RETRY_MICROSECONDS), and a changed state seen once.
-    bool have_read = false;
-    bool read_valid = false;
+    // The file's state when it was last read and taken as seen (have_read:
+    // valid, or invalid for RETRY_MICROSECONDS), and a changed state seen
+    // once (have_candidate).
     FileState read_state{};
-    bool have_candidate = false;
     FileState candidate{};
     // The invalid reads of one state so far.
     FileState tried_state{};
     std::uint64_t tries = 0;
-    // What the file's trouble was at the last look (empty when none), and
-    // whether it was said and not yet followed by "readable again".
+    // What the file's trouble was at the last look (empty when none), for
+    // how many looks, and whether it was said and not yet followed by
+    // "readable again".
     std::string trouble;
     std::uint64_t trouble_looks = 0;
+    bool keeping = false;
+    bool started = false;
+    bool have_read = false;
+    bool read_valid = false;
+    bool have_candidate = false;
     bool said = false;
-    bool time_said = false;
+    bool time_said = false; // a file time no line can carry, said once
 };
 
 RecordFigures sum_of(const RecordFigures& a, const RecordFigures& b)

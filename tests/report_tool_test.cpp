@@ -595,8 +595,7 @@ TEST_F(ReportTool, HistoryOfCopies)
     EXPECT_EQ(empty_csv.output.find("\r\n"), empty_csv.output.size() - 2);
     const ProgramRun empty_json = run({"--history", "--json", "empty"});
     EXPECT_EQ(empty_json.exit_code, 1);
-    EXPECT_EQ(empty_json.output, "{" + std::string(LINE_END == "\n" ? "\n" : "\n") +
-                                     "  \"snapshots\": [],\n  \"skipped\": []\n}\n");
+    EXPECT_EQ(empty_json.output, "{\n  \"snapshots\": [],\n  \"skipped\": []\n}\n");
 #ifndef _WIN32
     // A folder that cannot be read is a skipped PATH; the rest is read (no
     // permission means nothing to the superuser, who reads it all the same).
