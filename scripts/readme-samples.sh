@@ -26,7 +26,7 @@ else
     cmake --preset native -S "$root" >/dev/null
     cmake --build --preset native --target quillmere-report write_sample_rating >/dev/null
     tool="$root/build/native/cli/quillmere-report"
-    writer="$root/build/native/tests/write_sample_rating"
+    writer="$root/build/native/scripts/write_sample_rating"
 fi
 
 export TZ=UTC
