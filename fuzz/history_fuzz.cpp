@@ -36,8 +36,8 @@
 #include "report/record_counts.h"
 #include "report/roster.h"
 #include "report/utc_time.h"
-#include "tests/rfc4180_reader.h"
-#include "tests/same_figures.h"
+#include "tests/support/rfc4180_reader.h"
+#include "tests/support/same_figures.h"
 
 namespace {
 

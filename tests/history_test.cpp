@@ -12,7 +12,7 @@
 #include "report/history.h"
 #include "report/record_counts.h"
 #include "report/skip_line.h"
-#include "tests/same_figures.h"
+#include "tests/support/same_figures.h"
 
 namespace {
 

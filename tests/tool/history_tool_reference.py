@@ -28,6 +28,7 @@ import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 from report_reference import HIDDEN, NAMES, percent, random_word, sealed  # noqa: E402
 from report_tool_reference import (WORDS, expected_changes, expected_figures,  # noqa: E402
                                    fields, reading)
