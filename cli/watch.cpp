@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "cli/kept_files.h"
+#include "cli/record_views.h"
 #include "cli/system.h"
 #include "cli/tool_output.h"
-#include "cli/views.h"
 #include "cli/watch_views.h"
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"

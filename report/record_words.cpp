@@ -15,6 +15,7 @@ constexpr RecordRow WORDS[] = {
     {RecordWord::losses, {"losses", {"Losses", "負け"}}},
     {RecordWord::draws, {"draws", {"Draws", "引き分け"}}},
     {RecordWord::disconnects, {"disconnects", {"Disconnections", "切断"}}},
+    {RecordWord::win_rate, {"win_rate", {"Win rate", "勝率"}}},
     {RecordWord::average, {"average", {"Average rating", "平均RP"}}},
     {RecordWord::rating, {"rating", {"Rating", "RP"}}},
     {RecordWord::no_change, {"no_change", {"No change.", "変化なし。"}}},
@@ -29,11 +30,14 @@ constexpr RecordRow WORDS[] = {
     {RecordWord::expected, {"expected", {"expected", "正しい値"}}},
     {RecordWord::stored, {"stored", {"stored", "記録値"}}},
     {RecordWord::computed, {"computed", {"computed", "計算値"}}},
+    {RecordWord::unreadable, {"unreadable", {"The file could not be read:", "ファイルを読めませんでした:"}}},
     {RecordWord::separator, {"separator", {", ", "、"}}},
     {RecordWord::restart, {"restart", {"restart", "リスタート"}}},
     {RecordWord::played, {"played", {"Characters played", "使用キャラクター"}}},
     {RecordWord::time_out_of_range, {"time_out_of_range", {"the file's time is outside the years 1970 to 9999", "ファイルの時刻が1970年から9999年の範囲外"}}},
     {RecordWord::session, {"session", {"Session", "セッション"}}},
+    {RecordWord::time, {"time", {"Time", "時刻"}}},
+    {RecordWord::change, {"change", {"Change", "変化"}}},
 };
 // clang-format on
 
