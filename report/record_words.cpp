@@ -38,6 +38,10 @@ constexpr RecordRow WORDS[] = {
     {RecordWord::session, {"session", {"Session", "セッション"}}},
     {RecordWord::time, {"time", {"Time", "時刻"}}},
     {RecordWord::change, {"change", {"Change", "変化"}}},
+    {RecordWord::win, {"win", {"Win", "勝ち"}}},
+    {RecordWord::loss, {"loss", {"Loss", "負け"}}},
+    {RecordWord::draw, {"draw", {"Draw", "引き分け"}}},
+    {RecordWord::disconnection, {"disconnection", {"Disconnection", "切断"}}},
 };
 // clang-format on
 

@@ -54,9 +54,14 @@ enum class RecordWord : unsigned char {
     session,
     time,
     change,
+    // The result of one match.
+    win,
+    loss,
+    draw,
+    disconnection,
 };
 
-inline constexpr std::size_t RECORD_WORD_COUNT = 29;
+inline constexpr std::size_t RECORD_WORD_COUNT = 33;
 
 // The word's fixed ASCII code, the same in every language ("battles"); ""
 // past the last word.
