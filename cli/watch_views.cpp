@@ -7,6 +7,7 @@
 #include "cli/json.h"
 #include "cli/record_views.h"
 #include "cli/system.h"
+#include "report/match_step.h"
 #include "report/record_words.h"
 #include "report/roster_utf8.h"
 
@@ -16,23 +17,6 @@ namespace {
 constexpr char START_LABEL[] = "Start";
 constexpr char SUMMARY_LABEL[] = "Summary";
 constexpr char ARROW[] = " \xE2\x86\x92 "; // " → "
-
-// A match's result, by the overall count that rose.
-struct Result {
-    CountField field;
-    const char* label;
-};
-
-constexpr Result RESULTS[] = {
-    {CountField::wins, "Win"},
-    {CountField::losses, "Loss"},
-    {CountField::draws, "Draw"},
-};
-
-bool is_one(const WideInteger& value)
-{
-    return !value.negative && value.high == 0 && value.low == 1;
-}
 
 // The figures as the report shows them.
 std::string figures_text(const RecordFigures& figures)
@@ -54,28 +38,26 @@ std::string played_text(const RecordFigures& before, const RecordFigures& after,
     return out;
 }
 
-// What changed: one match as its result, its character and its rating
-// before and after; anything else as the overall changes and the
-// characters played.
+// What changed: one match (match_step) as its result with its character
+// and its rating before and after, or, where the file does not say which
+// character played it, with the characters played; anything else as the
+// overall changes and the characters played.
 std::string change_text(const RecordFigures& before, const RecordFigures& after,
                         const SnapshotStep& step)
 {
     if (step.kind == StepKind::restart) {
         return english(RecordWord::restart) + ": " + figures_text(after);
     }
-    const RecordCounts& overall = step.change.overall;
-    if (overall.battles == 1 && step.played_count == 1) {
-        const std::size_t shown = step.played[0].shown;
-        for (const Result& result : RESULTS) {
-            if (is_one(count_field(overall, result.field)) &&
-                is_one(count_field(step.change.slots[shown], result.field))) {
-                return std::string(result.label) + ": " + played_text(before, after, step);
-            }
-        }
-    }
     const std::string played = played_text(before, after, step);
-    return change_list(overall, CountsOf::whole_record, RecordView::watch_line) +
-           (played.empty() ? "" : " (" + played + ")");
+    const std::string in_brackets = played.empty() ? "" : " (" + played + ")";
+    const MatchStep match = match_step(step.kind, before, after);
+    if (match.is_match) {
+        // A known character is the one slot played, so `played` names it alone.
+        return english(match_result_word(match.result)) +
+               (match.has_character ? ": " + played : in_brackets);
+    }
+    return change_list(step.change.overall, CountsOf::whole_record, RecordView::watch_line) +
+           in_brackets;
 }
 
 std::string session_text(const RecordFigures& session)
