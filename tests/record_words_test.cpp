@@ -68,6 +68,8 @@ TEST(RecordWords, WordsAreFoundByName)
         {RecordWord::separator, "separator", ", ", "、"},
         {RecordWord::restart, "restart", "restart", "リスタート"},
         {RecordWord::played, "played", "Characters played", "使用キャラクター"},
+        {RecordWord::streak, "streak", "Streak", "連勝・連敗"},
+        {RecordWord::restarts, "restarts", "Restarts", "リスタート回数"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
