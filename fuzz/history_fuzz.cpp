@@ -15,7 +15,8 @@
 //   exactly where total battles fall;
 // - the CSV, written through a buffer of the input's size, read back by a
 //   strict RFC 4180 reader: every field whole, the name repaired to UTF-8 as
-//   an independent decoder does, the figures as the report shows them;
+//   an independent decoder does (with a leading ' where a spreadsheet would
+//   read a formula), the figures as the report shows them;
 // - the runs as an independent reading of the real images finds them: no
 //   run spans a restart, the current streak and the longest win run;
 // - the sessions for a few gaps: they cover the snapshots in order, split
@@ -36,6 +37,7 @@
 #include "rating/integrity.h"
 #include "rating/rating_check.h"
 #include "report/build_report.h"
+#include "report/figure_text.h"
 #include "report/history.h"
 #include "report/history_csv.h"
 #include "report/kept_name.h"
@@ -515,9 +517,44 @@ void check_runs(const History& history, const Snapshots& snapshots)
     }
 }
 
-void check_sessions(const History& history, const Snapshots& snapshots, std::int64_t gap)
+std::string decimal(const WideInteger& value)
+{
+    std::string digits;
+    WideInteger rest = value;
+    do {
+        std::uint64_t digit = 0;
+        rest = divide_wide(rest, 10, &digit);
+        digits.insert(digits.begin(), static_cast<char>('0' + digit));
+    } while (rest.high != 0 || rest.low != 0);
+    return (value.negative ? "-" : "") + digits;
+}
+
+// The sessions CSV through a buffer of `capacity`, read back.
+std::vector<CsvRecord> sessions_csv_records(const History& history, std::int64_t gap,
+                                            std::size_t capacity)
+{
+    std::string csv;
+    std::vector<char> buffer(capacity);
+    SessionsCsvCursor cursor{};
+    while (const std::size_t written =
+               write_sessions_csv(history, gap, cursor, buffer.data(), buffer.size())) {
+        FUZZ_CHECK(written <= buffer.size(), "the sessions CSV within its buffer");
+        csv.append(buffer.data(), written);
+    }
+    FUZZ_CHECK(csv.compare(0, 3, "\xEF\xBB\xBF") == 0, "the sessions CSV's byte order mark");
+    auto records = read_rfc4180(csv.substr(3));
+    FUZZ_CHECK(records.has_value(), "the sessions CSV reads as RFC 4180");
+    return *records;
+}
+
+void check_sessions(const History& history, const Snapshots& snapshots, std::int64_t gap,
+                    std::size_t csv_buffer)
 {
     const std::vector<RecordFigures>& figures = snapshots.figures;
+    std::vector<CsvRecord> rows = {{"start", "end", "snapshots", "restarts", "battles", "wins",
+                                    "losses", "draws", "disconnections", "win_rate",
+                                    "average_rating_before", "average_rating_after",
+                                    "best_win_streak"}};
     std::size_t expected_first = 0;
     while (expected_first < history.count) {
         const Session session = session_at(history, expected_first, gap);
@@ -558,8 +595,21 @@ void check_sessions(const History& history, const Snapshots& snapshots, std::int
         FUZZ_CHECK(same_figures(session.from, figures[before]) &&
                        same_figures(session.to, figures[session.last]),
                    "a session's ratings before and after");
+        const RecordCounts& sum = played.overall;
+        char win_rate[NUMBER_TEXT_SIZE];
+        write_rate(Rate::win_rate, sum.wins, sum.battles, win_rate);
+        rows.push_back(
+            {reference_time_text(history.entries[session.first].time),
+             reference_time_text(history.entries[session.last].time),
+             std::to_string(session.last - session.first + 1), std::to_string(restarts),
+             std::to_string(sum.battles), std::to_string(sum.wins), std::to_string(sum.losses),
+             std::to_string(sum.draws), std::to_string(sum.disconnects), win_rate,
+             decimal(figures[before].overall.rating), decimal(figures[session.last].overall.rating),
+             std::to_string(session.best_win_streak)});
         expected_first = session.last + 1;
     }
+    FUZZ_CHECK(sessions_csv_records(history, gap, csv_buffer) == rows,
+               "the sessions CSV: a row for each session, back whole");
 }
 
 void check_peaks(const History& history, const Snapshots& snapshots)
@@ -730,7 +780,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check_runs(history, snapshots);
     for (const std::int64_t gap : {std::int64_t{0}, std::int64_t{2}, SESSION_GAP_SECONDS}) {
-        check_sessions(history, snapshots, gap);
+        check_sessions(history, snapshots, gap, csv_buffer);
     }
     check_peaks(history, snapshots);
 
@@ -761,8 +811,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string win_rate;
         std::string average;
         report_numbers(image, win_rate, average);
+        const bool formula = !copy.name.empty() &&
+                             std::strchr("=+-@\t\r", copy.name[0]) != nullptr &&
+                             copy.name[0] != '\0';
         CsvRecord row = {reference_time_text(history.entries[i].time),
-                         repaired(copy.name),
+                         (formula ? "'" : "") + repaired(copy.name),
                          std::to_string(image.header.total_battles),
                          std::to_string(image.header.total_wins),
                          std::to_string(image.header.total_losses),
