@@ -9,7 +9,7 @@
 #include "report/history_csv.h"
 #include "report/sessions.h"
 #include "rfc4180_reader.h"
-#include "tests/snapshot_sets.h"
+#include "tests/support/snapshot_sets.h"
 
 namespace {
 

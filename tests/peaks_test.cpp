@@ -6,7 +6,7 @@
 
 #include "report/figure_text.h"
 #include "report/peaks.h"
-#include "tests/snapshot_sets.h"
+#include "tests/support/snapshot_sets.h"
 
 namespace {
 

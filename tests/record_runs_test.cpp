@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "report/record_runs.h"
-#include "tests/snapshot_sets.h"
+#include "tests/support/snapshot_sets.h"
 
 namespace {
 
