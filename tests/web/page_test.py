@@ -5,7 +5,8 @@ reason and figures are compared with what the report tool built natively
 makes of the same file; the reasons' figures and a history of several
 copies also with an independent reading of the bytes; the history's CSV
 with the report tool's; the page is audited for accessibility in every
-state, in both languages, on a desktop and a phone; and no case may raise a
+state, in both languages, on a desktop and a phone, in light and dark
+colours; nothing is wider than the screen from 320 px up; and no case may raise a
 script error or policy violation, write a console error or make any
 request.
 
