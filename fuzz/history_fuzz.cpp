@@ -462,41 +462,59 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // One snapshot per image, held by the earliest of its copies.
-    FUZZ_CHECK(history.count == copies_of.size(), "one snapshot for each image");
+    // One snapshot per image, held by the earliest of its copies; a later
+    // copy of it stays only as a restore, after a snapshot of fewer battles.
     std::map<Bytes, std::size_t> snapshot_of;
     for (std::size_t i = 0; i < history.count; ++i) {
         const HistoryEntry& entry = history.entries[i];
         const Bytes image = first_image_bytes(copies[entry.source].bytes);
-        FUZZ_CHECK(snapshot_of.emplace(image, i).second, "two snapshots with the same bytes");
         FUZZ_CHECK(entry.key == snapshot_key(image.data()), "the entry's key");
         FUZZ_CHECK(entry_name(history, i) == copies[entry.source].name, "the entry's name");
+        const bool repeat = !snapshot_of.emplace(image, i).second;
+        FUZZ_CHECK(repeat == (entry.restore != 0), "a repeated image only as a restore");
+        if (repeat) {
+            FUZZ_CHECK(i > 0 && history.entries[i - 1].words.totals[0] < entry.words.totals[0],
+                       "a restore comes after fewer battles");
+            continue;
+        }
         for (const std::size_t other : copies_of[image]) {
             const SnapshotOffered& offered = read.offered[other];
             const std::string& name = copies[other].name;
             const int by_name = compare_file_names(
                 bytes_of(name), name.size(), bytes_of(entry_name(history, i)), entry.name_length);
-            FUZZ_CHECK(offered.time > entry.time || (offered.time == entry.time && by_name >= 0),
+            // One image, one count of battles: the time, a kept name, then the name.
+            const bool entry_kept = entry.time_from_name != 0;
+            FUZZ_CHECK(offered.time > entry.time ||
+                           (offered.time == entry.time &&
+                            (offered.time_from_name != entry_kept ? entry_kept : by_name >= 0)),
                        "an earlier copy of the image was dropped");
         }
     }
+    FUZZ_CHECK(snapshot_of.size() == copies_of.size(), "a snapshot for each image");
 
     // The order.
     for (std::size_t i = 1; i < history.count; ++i) {
         const HistoryEntry& before = history.entries[i - 1];
         const HistoryEntry& after = history.entries[i];
         FUZZ_CHECK(before.time <= after.time, "times in order");
-        if (before.time == after.time) {
+        if (before.time != after.time) {
+            continue;
+        }
+        FUZZ_CHECK(before.time_from_name >= after.time_from_name,
+                   "within one time the kept names first");
+        const int by_name =
+            compare_file_names(bytes_of(copies[before.source].name), before.name_length,
+                               bytes_of(copies[after.source].name), after.name_length);
+        if (before.time_from_name != 0 && after.time_from_name != 0) {
+            FUZZ_CHECK(by_name <= 0, "kept names of one time by their number");
+        } else if (before.time_from_name == 0) {
             const std::int32_t battles_before =
                 image_of(copies[before.source].bytes).header.total_battles;
             const std::int32_t battles_after =
                 image_of(copies[after.source].bytes).header.total_battles;
             FUZZ_CHECK(battles_before <= battles_after, "equal times by total battles");
             if (battles_before == battles_after) {
-                FUZZ_CHECK(
-                    compare_file_names(bytes_of(copies[before.source].name), before.name_length,
-                                       bytes_of(copies[after.source].name), after.name_length) <= 0,
-                    "equal times and battles by name");
+                FUZZ_CHECK(by_name <= 0, "equal times and battles by name");
             }
         }
     }
@@ -530,9 +548,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(step.kind == StepKind::first, "the first step");
             continue;
         }
-        const bool fell = figures[i].overall.battles < figures[i - 1].overall.battles;
+        const bool fell = figures[i].overall.battles < figures[i - 1].overall.battles ||
+                          history.entries[i].restore != 0;
         FUZZ_CHECK((step.kind == StepKind::restart) == fell,
-                   "a restart exactly where battles fall");
+                   "a restart exactly where battles fall or a backup is restored");
         if (fell) {
             FUZZ_CHECK(step.played_count == 0 && !any_change(step.change),
                        "a restart is no change");

@@ -34,6 +34,10 @@ constexpr RecordRow WORDS[] = {
     {RecordWord::played, {"played", {"Characters played", "使用キャラクター"}}},
     {RecordWord::time_out_of_range, {"time_out_of_range", {"the file's time is outside the years 1970 to 9999", "ファイルの時刻が1970年から9999年の範囲外"}}},
     {RecordWord::session, {"session", {"Session", "セッション"}}},
+    {RecordWord::win, {"win", {"Win", "勝ち"}}},
+    {RecordWord::loss, {"loss", {"Loss", "負け"}}},
+    {RecordWord::draw, {"draw", {"Draw", "引き分け"}}},
+    {RecordWord::disconnection, {"disconnection", {"Disconnection", "切断"}}},
 };
 // clang-format on
 

@@ -47,9 +47,14 @@ enum class RecordWord : unsigned char {
     played,
     time_out_of_range,
     session,
+    // The result of one match.
+    win,
+    loss,
+    draw,
+    disconnection,
 };
 
-inline constexpr std::size_t RECORD_WORD_COUNT = 25;
+inline constexpr std::size_t RECORD_WORD_COUNT = 29;
 
 // The word's fixed ASCII code, the same in every language ("battles"); ""
 // past the last word.
