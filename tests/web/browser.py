@@ -140,13 +140,14 @@ class Browser:
         return found
 
     def audit(self):
-        """The WCAG 2.2 A and AA rules of axe-core, run in the page as it is
-        now: one line per rule broken, with the elements that break it."""
+        """The WCAG 2.2 A and AA rules and the best practices of axe-core, run
+        in the page as it is now: one line per rule broken, with the elements
+        that break it."""
         if not self.run("return typeof axe === 'object'"):
             with open(AXE, encoding="utf-8") as file:
                 self.run(file.read())
         return self.run_async("""
-            axe.run(document, {runOnly: {type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"]}})
+            axe.run(document, {runOnly: {type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]}})
                 .then((result) => done(result.violations.map((rule) => rule.id + ": " + rule.help + ": " +
                     rule.nodes.map((node) => node.target.join(" ")).join(", "))),
                       (error) => done(["axe-core failed: " + error]));""")
