@@ -5,9 +5,9 @@
 
 #include "cli/figure_strings.h"
 #include "cli/kept_files.h"
+#include "cli/record_views.h"
 #include "cli/system.h"
 #include "cli/tool_output.h"
-#include "cli/views.h"
 #include "cli/watch_views.h"
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"
@@ -61,14 +61,9 @@ struct Watch {
     bool time_said = false; // a file time no line can carry, said once
 };
 
-RecordFigures sum_of(const RecordFigures& a, const RecordFigures& b)
-{
-    return figures_difference(a, figures_difference(RecordFigures{}, b));
-}
-
 RecordFigures session_of(const Watch& watch, const RecordFigures& now)
 {
-    return sum_of(watch.earlier_stretches, figures_difference(now, watch.stretch_start));
+    return figures_sum(watch.earlier_stretches, figures_difference(now, watch.stretch_start));
 }
 
 // The file cannot be read as a rating file. Said once the same trouble has
