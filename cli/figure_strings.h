@@ -9,12 +9,15 @@
 
 #include "report/record_counts.h"
 #include "report/record_words.h"
+#include "report/shown_figures.h"
 #include "report/wide_integer.h"
 
 std::string english(RecordWord name);
 
-// The tool's own name of the win rate, in its text views.
-inline constexpr char WIN_RATE_LABEL[] = "Win rate";
+// The figures `view` shows of `counts` as changes, or as they stand, in
+// English (write_change_list, write_figure_list): "Battles +7, Wins +4, ...".
+std::string change_list(const RecordCounts& change, CountsOf of, RecordView view);
+std::string figure_list(const RecordCounts& figures, CountsOf of, RecordView view);
 
 // "-12", "1500".
 std::string full_digits(const WideInteger& value);
@@ -30,6 +33,8 @@ std::string win_rate_text(const RecordCounts& overall);
 std::string utc_text(std::int64_t seconds);
 
 // "2024-05-01 21:15" and "2024-05-01 21:15:07" on this computer's clock (UTC
-// where it has none for that time).
+// where it has none for that time); where that clock shows the same time
+// twice (the hour repeated when daylight saving time ends), with its offset
+// from UTC: "2024-11-03 01:30 -04:00".
 std::string local_minute(std::int64_t seconds);
 std::string local_second(std::int64_t seconds);
