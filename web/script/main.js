@@ -16,6 +16,9 @@ function update() {
     document.getElementById("charts").replaceChildren();
     document.getElementById("history-box").replaceChildren();
     document.getElementById("skipped").hidden = true;
+    document.getElementById("copy-shown").hidden = true;
+    document.getElementById("copy-state").textContent = "";
+    history_view = null;
     if (entries.length === 0) {
         document.getElementById("source").textContent = "";
         document.getElementById("changes").hidden = true;
@@ -86,6 +89,9 @@ async function start() {
     document.getElementById("remember").addEventListener("change", (event) => set_remembering(event.target.checked));
     document.getElementById("forget").addEventListener("click", () => set_remembering(false));
     document.getElementById("history-csv").addEventListener("click", save_csv);
+    document.getElementById("copy-text").addEventListener("click", copy_text);
+    addEventListener("scroll", () => ask_layout(false), { passive: true });
+    addEventListener("resize", () => ask_layout(true));
     update();
     await restore();
 }
