@@ -22,7 +22,7 @@ import time
 import traceback
 import zlib
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from browser import Browser, PageFailure  # noqa: E402
 from history_reading import history as read_history  # noqa: E402
 from report_reference import sealed  # noqa: E402
