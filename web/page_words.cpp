@@ -26,7 +26,6 @@ constinit const WordRow PAGE_WORDS[PAGE_WORD_COUNT] = {
     {"copy_text", {"Copy as text", "テキストでコピー"}},
     {"copied", {"Copied: these lines are on the clipboard.", "コピーしました（次の行がクリップボードにあります）。"}},
     {"not_copied", {"The browser did not allow copying: select the lines below.", "ブラウザーがコピーを許可しませんでした。下の行を選択してください。"}},
-    {"since_before", {"Since the snapshot before", "前のスナップショットから"}},
     {"remember_note", {
         "Kept only in this browser's own storage, never sent. A page opened from disk shares that storage with every other page opened from disk in this browser.",
         "このブラウザーの保存領域にだけ保存し、送信はしません。ディスクから開いたページは、このブラウザーでディスクから開いた他のすべてのページと保存領域を共有します。"}},
@@ -82,7 +81,15 @@ constinit const WordRow PAGE_WORDS[PAGE_WORD_COUNT] = {
     {"shown_character", {"Character in the chart", "グラフのキャラクター"}},
     {"none", {"None", "なし"}},
     {"times_in", {"times in %s", "時刻は %s"}},
-    {"history_order", {"Every snapshot, the newest first; %s.", "すべてのスナップショット（新しい順）。%s。"}},
+    {"newest_first", {"The newest first; %s.", "新しい順。%s。"}},
+    {"snapshots_title", {"Every snapshot", "すべてのスナップショット"}},
+    {"sessions_title", {"Sessions", "セッション"}},
+    {"sessions_note", {
+        "A session ends where more than four hours pass before the next snapshot.",
+        "次のスナップショットまで 4 時間を超えて空いたところでセッションが終わります。"}},
+    {"start", {"Start", "開始"}},
+    {"end", {"End", "終了"}},
+    {"save_sessions_csv", {"Save the sessions as CSV", "セッションを CSV で保存"}},
     {"same_bytes", {"holds the same bytes as %s, which stands for it.", "%s と同じ内容です（そちらを使います）。"}},
     {"points", {
         "%s snapshots from %s to %s; every figure is in the table below.",

@@ -204,8 +204,9 @@ class Tool:
     def changes(self, old, new):
         return json.loads(self.run("--since", old, "--json", new), parse_float=str)
 
-    def history_csv(self, paths):
-        result = subprocess.run([self.path, "--history", "--csv", *paths], capture_output=True, timeout=60)
+    def history_csv(self, paths, *options):
+        result = subprocess.run([self.path, "--history", *options, "--csv", *paths], capture_output=True,
+                                timeout=60)
         assert result.returncode in (0, 1), result.stderr
         return result.stdout
 
@@ -251,13 +252,14 @@ return {
 """
 
 
-# Every row of the history table, the newest first as the page shows them:
+# Every row of a long table (the history's, the sessions'), the newest
+# first as the page shows them:
 # the page is scrolled through the table as a reader would, and each row
 # laid out is taken by its place (aria-rowindex); then the scroll is put
 # back. Also how many rows were laid out at most at once, and the table's
 # name.
 HISTORY_ROWS = """
-const table = document.getElementById("history");
+const table = document.getElementById(arguments[0]);
 const count = Number(table.getAttribute("aria-rowcount")) - 1;
 const fields = (root) => Object.fromEntries(Array.from(root.querySelectorAll("[data-field]"),
     (node) => [node.dataset.field, node.textContent]));
@@ -273,7 +275,7 @@ const frame = () => new Promise((next) => requestAnimationFrame(() => requestAni
         most = Math.max(most, rows.length);
         for (const row of rows) {
             found.set(Number(row.getAttribute("aria-rowindex")), Object.assign(fields(row),
-                {time: row.dataset.time, step: row.dataset.step, file: row.dataset.file}));
+                {time: row.dataset.time, step: row.dataset.step, file: row.dataset.file, start: row.dataset.start}));
         }
         if (found.size >= count || y > document.documentElement.scrollHeight) {
             break;
@@ -343,7 +345,7 @@ class PageTest:
         state = self.browser.run(PAGE_STATE)
         state["history"] = []
         if self.browser.run("return document.getElementById('history') !== null"):
-            table = self.browser.run_async(HISTORY_ROWS)
+            table = self.browser.run_async(HISTORY_ROWS, "history")
             assert table["heading_index"] == "1" and None not in table["rows"], table
             state["history"], state["history_table"] = table["rows"], table
         return state
@@ -368,13 +370,13 @@ class PageTest:
         self.wait_idle("document.getElementById('history') && document.getElementById('history')"
                        ".getAttribute('aria-rowcount') === '%d'" % (rows + 1), "a history of %d snapshots" % rows)
 
-    def saved_csv(self):
-        """Saves the history as CSV through the page's control; the bytes
-        the browser wrote."""
-        saved = os.path.join(self.browser.downloads, "quillmere-history.csv")
+    def saved_csv(self, control="history-csv", name="quillmere-history.csv"):
+        """Saves the history (or the sessions) as CSV through the page's
+        control; the bytes the browser wrote."""
+        saved = os.path.join(self.browser.downloads, name)
         if os.path.exists(saved):
             os.remove(saved)
-        self.browser.driver.find_element("id", "history-csv").click()
+        self.browser.driver.find_element("id", control).click()
         deadline = time.monotonic() + 30
         while not os.path.exists(saved) and time.monotonic() < deadline:
             time.sleep(0.1)
@@ -806,8 +808,11 @@ def pictures(test):
 
 def copy_as_text(test):
     """"Copy as text": the record as a few plain lines, each character who
-    played on one, and what changed since the snapshot before; on the
-    clipboard and shown on the page, against the tool's figures."""
+    played on one, and the latest session; on the clipboard and shown on
+    the page, against the tool's figures."""
+    os.utime(test.path("valid.sav"), (MAY_FIRST, MAY_FIRST))
+    os.utime(test.path("after.sav"), (MAY_FIRST + 3600, MAY_FIRST + 3600))
+    test.browser.driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": "UTC"})
     test.choose_many([test.path("valid.sav"), test.path("after.sav")], 2)
     test.browser.driver.execute_cdp_cmd("Browser.grantPermissions", {
         "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
@@ -822,13 +827,89 @@ def copy_as_text(test):
     lines += ["%s: Battles %d, Wins %d, Losses %d, Draws %d, Rating %d" % (
         slot["name"], slot["battles"], slot["wins"], slot["losses"], slot["draws"], slot["rating"])
         for slot in native["slots"] if slot["battles"] > 0]
-    lines.append("Since the snapshot before: Battles %s, Wins %s, Average rating %s" % (
-        signed(change["total_battles"]), signed(change["total_wins"]), signed(change["average_rating_text"])))
+    # One session of the two copies: what the step between them played.
+    session = test.saved_csv("sessions-csv", "quillmere-sessions.csv").decode("utf-8-sig").split("\r\n")[1].split(",")
+    assert session[4:6] == [str(change["total_battles"]), str(change["total_wins"])], (session, change)
+    lines.append("Session 2024-05-01 19:00 – 20:00: Battles %s, Wins %s, Losses %s, Draws %s, Restarts %s, "
+                 "Win rate %s%%, Average rating %s → %s, Best win streak %s" % tuple(
+                     session[4:8] + [session[3], session[9], session[10], session[11], session[12]]))
     text = "\n".join(lines) + "\n"
     assert test.browser.run("return document.getElementById('copy-shown').textContent") == text
     assert test.browser.run("return document.getElementById('copy-state').textContent") == \
         "Copied: these lines are on the clipboard.", test.browser.run("return document.getElementById('copy-state').textContent")
     assert test.browser.run_async("navigator.clipboard.readText().then(done, (e) => done(String(e)))") == text
+    test.expect_no_problems()
+
+
+SESSIONS_HEADER = (b"start,end,snapshots,restarts,battles,wins,losses,draws,disconnections,win_rate,"
+                   b"average_rating_before,average_rating_after,best_win_streak")
+# Battles each copy of the evenings adds: 1 is a win alone, which a run of
+# wins goes on with; 2 a win and a loss, which ends it. Copies 2 to 6 make
+# the longest run (5), the last three the streak now (3 wins); copy 16 is a
+# fresh file.
+EVENING_STEPS = [1, 2, 1, 1, 1, 1, 1, 2, 3, 2, 1, 2, 2, 3, 1, 2, 1, 1, 2, 1, 2, 3, 2, 1, 2, 2, 2, 1, 1, 1]
+
+
+def evenings_figures(test):
+    """Ten evenings of three copies an hour apart, one restart: the
+    sessions' table and CSV (the tool's bytes), the streak now, the longest
+    win run and each character's peak beside the record and in the chart."""
+    folder = os.path.join(test.folder, "evenings")
+    os.makedirs(folder, exist_ok=True)
+    slots, paths = dict(BEFORE), []
+    for i, more in enumerate(EVENING_STEPS):
+        slots = session({} if i == 16 else slots, [i % 3 * 2], more)
+        paths.append(os.path.join(folder, "copy %02d.sav" % i))
+        with open(paths[-1], "wb") as file:
+            file.write(sealed(image_words(slots)))
+        seconds = MAY_FIRST + i // 3 * DAY + i % 3 * 3600
+        os.utime(paths[-1], (seconds, seconds))
+    snapshots, _ = read_history(paths)
+    test.choose_many(paths, len(snapshots))
+    table = test.browser.run_async(HISTORY_ROWS, "sessions")
+    page_csv = test.saved_csv("sessions-csv", "quillmere-sessions.csv")
+    native = subprocess.run([test.tool.path, "--history", "--sessions", "--csv", *paths], capture_output=True)
+    if b"unknown option" in native.stderr:
+        # A tool without sessions yet: the rows read here from the copies.
+        print("note: the report tool has no --sessions; the sessions CSV is checked against the copies")
+        lines = page_csv.split(b"\r\n")
+        assert lines[0] == b"\xef\xbb\xbf" + SESSIONS_HEADER and lines[-1] == b"" and len(lines) == 12, lines
+        for evening, line in enumerate(lines[1:-1]):
+            own = snapshots[3 * evening: 3 * evening + 3]
+            before = snapshots[max(0, 3 * evening - 1)]["figures"]
+            played = sum(s["figures"]["battles"] - b["figures"]["battles"] for b, s in
+                         zip([snapshots[max(0, 3 * evening - 1)]] + own, own) if s["step"] == "change")
+            values = line.decode().split(",")
+            assert values[:5] == [own[0]["time"], own[2]["time"], "3", str(sum(s["step"] == "restart" for s in own)),
+                                  str(played)], (evening, values)
+            assert values[10:12] == [str(before["average"]), str(own[2]["figures"]["average"])], (evening, values)
+    else:
+        assert page_csv == native.stdout, "sessions CSV differs:\n page:   %r\n native: %r" % (page_csv, native.stdout)
+    # The table holds the CSV's rows, the newest first.
+    rows = [line.split(",") for line in page_csv.decode("utf-8-sig").split("\r\n")[1:-1]][::-1]
+    assert [row["start"] for row in table["rows"]] == [row[0] for row in rows], table
+    for shown, row in zip(table["rows"], rows):
+        assert [shown[name] for name in ("battles", "wins", "losses", "draws", "restarts", "win_rate", "average",
+                                         "best_win_streak")] == \
+            row[4:8] + [row[3], row[9] + "%", row[10] + " → " + row[11], row[12]], (shown, row)
+    assert "UTC+00:00" in table["name"], table["name"]
+    # Beside the record.
+    beside = test.browser.run("return Array.from(document.querySelectorAll('#evening dd'), (dd) => "
+                              "[dd.previousElementSibling.textContent, dd.textContent])")
+    peaks = [("Peak: Average rating", str(max(s["figures"]["average"] for s in snapshots)))]
+    names = [slot["name"] for slot in test.state()["slots"]]
+    # A character who ever played: the highest rating of any snapshot.
+    for k, name in enumerate(names):
+        if any(s["figures"]["slots"][k][1] > 0 for s in snapshots):
+            peaks.append(("Peak: " + name, str(max(s["figures"]["slots"][k][0] for s in snapshots))))
+    assert beside == [["Streak", "Wins 3"], ["Longest win run", "5"]] + [list(p) for p in peaks], beside
+    # The chart marks the peak of each line at its first snapshot.
+    character = test.browser.run("return Number(document.getElementById('chart-character').value)")
+    marks = test.browser.run("return Array.from(document.querySelectorAll('#charts g.peak'), (mark) => "
+                             "[mark.getAttribute('class'), mark.dataset.time])")
+    first_peak = lambda values: snapshots[values.index(max(values))]["time"]  # noqa: E731
+    assert marks == [["peak average", first_peak([s["figures"]["average"] for s in snapshots])],
+                     ["peak character", first_peak([s["figures"]["slots"][character][0] for s in snapshots])]], marks
     test.expect_no_problems()
 
 
@@ -1069,6 +1150,7 @@ CASES = [("each file", each_file, "en-US"), ("before and after", before_and_afte
          ("a long history", long_history, "en-US"),
          ("remembered on this device", remember, "en-US"),
          ("copy as text", copy_as_text, "en-US"),
+         ("the evening's figures", evenings_figures, "en-US"),
          ("pictures keep every extreme, desktop", pictures, "en-US"),
          ("pictures keep every extreme, 390 px", pictures, "en-US", {"phone": True}),
          ("pictures keep every extreme, 320 px", pictures, "ja", {"screen": (320, 640, True)}),

@@ -156,7 +156,8 @@ function line_chart(title, times, stamps, series, base, y_label, restarts) {
     for (const line of series) {
         line.texts = times.map((t, i) => line.text(i));
         line.values = line.texts.map(Number);
-        line.kept = kept_points(line.values, (i) => Math.floor(x(times[i])), restarts);
+        line.kept = kept_points(line.values, (i) => Math.floor(x(times[i])), restarts.concat(
+            line.peak === undefined ? [] : [line.peak]));
     }
     const values = series.flatMap((line) => line.kept.map((i) => line.values[i]));
     if (base !== undefined) {
@@ -237,6 +238,14 @@ function line_chart(title, times, stamps, series, base, y_label, restarts) {
             group.append(point);
         }
         image.append(group);
+        if (line.peak !== undefined) {
+            const [at, level] = [x(times[line.peak]), y(line.values[line.peak])];
+            const mark = svg_element("g", { class: "peak " + line.class, "data-time": stamps[line.peak] });
+            mark.append(svg_element("circle", { cx: at, cy: level, r: 5 }), svg_element("text", { x: at, y: level - 8,
+                "text-anchor": at > width - 60 ? "end" : at < left + 40 ? "start" : "middle" },
+            words.peak + " " + line.texts[line.peak]));
+            image.append(mark);
+        }
     }
     const legend = element("ul", { class: "legend", "aria-hidden": "true" });
     for (const line of series) {
@@ -260,9 +269,12 @@ function show_charts(list) {
     if (chart_slot < 0 || chart_slot > names.length) {
         chart_slot = latest.reduce((best, slot, i) => (slot.battles > latest[best].battles ? i : best), 0);
     }
-    const series = [{ name: words.average, class: "average", text: (i) => String(list[i].average) }];
+    // Each line's peak, where it has one, as the core finds it.
+    const peak = (row) => (c_text(core.peak_rating(row)) === "" ? undefined : core.peak_index(row));
+    const series = [{ name: words.average, class: "average", text: (i) => String(list[i].average), peak: peak(0) }];
     if (chart_slot < names.length) {
-        series.push({ name: names[chart_slot], class: "character", text: (i) => snapshot_rating(i, chart_slot) });
+        series.push({ name: names[chart_slot], class: "character", text: (i) => snapshot_rating(i, chart_slot),
+            peak: peak(1 + chart_slot) });
     }
     const choice = element("select", { id: "chart-character" });
     names.concat([words.none]).forEach((name, i) => {

@@ -176,7 +176,7 @@ function show_figures(which) {
 
 // The record of file `which` as a few plain lines for a chat, in the same
 // words as the page: the whole record, each character who has played, and
-// what changed since the snapshot before when a history is shown.
+// the latest session when a history is shown.
 function record_lines(which) {
     const term = (record, name) => words[name] + " " + record[name] + (name === "win_rate" ? "%" : "");
     const overall = overall_of(which);
@@ -186,8 +186,7 @@ function record_lines(which) {
         lines.push(slot.name + ": " + codes("slot").map((name) => term(slot, name)).join(words.separator));
     }
     if (history_view !== null && history_view.table.isConnected) {
-        const [kind, change] = step_texts(history_view.count - 1, list.map((slot) => slot.name));
-        lines.push(kind === "restart" ? words.restarted : words.since_before + ": " + change);
+        lines.push(session_line(sessions[sessions.length - 1]));
     }
     return lines;
 }

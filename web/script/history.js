@@ -107,12 +107,25 @@ function step_texts(i, names) {
     return ["change", change.join(words.separator), played.join(words.separator)];
 }
 
-// The history's table, newest first, lays out only the rows in view and a
-// screenful either side; the rest are counted (aria-rowcount) and each row
-// says where it stands (aria-rowindex), so every row is reachable however
-// long the history is. {table, count, make(k) the row at place k, step the
-// height of one row, from and to the rows laid out}
-let history_view = null;
+// A long table lays out only the rows in view and a screenful either side;
+// the rest are counted (aria-rowcount) and each row says where it stands
+// (aria-rowindex), so every row is reachable however long the table is.
+// Each: {table, count, make(k) the row at place k, step the height of one
+// row, from and to the rows laid out}.
+let windows = [];
+let history_view = null; // the history's table
+
+function windowed(table, count, make) {
+    table.setAttribute("aria-rowcount", String(count + 1));
+    table.tHead.rows[0].setAttribute("aria-rowindex", "1");
+    const view = { table, count, step: 0, from: 0, to: 0, make: (k) => {
+        const row = make(k);
+        row.setAttribute("aria-rowindex", String(k + 2));
+        return row;
+    } };
+    windows.push(view);
+    return view;
+}
 
 function show_history(count) {
     document.getElementById("history-view").hidden = false;
@@ -120,19 +133,18 @@ function show_history(count) {
     for (let i = 0; i < count; ++i) {
         list.push(snapshot(i));
     }
+    core.history_evening();
     show_charts(list);
     const names = slots(SHOWN).map((slot) => slot.name);
     const columns = whole_columns();
     const table = make_table("history", ["time", ...columns, "change", "played"].map((name) => words[name]));
-    table.prepend(element("caption", {}, fill("history_order", fill("times_in", zone_name(list[count - 1].seconds)))));
-    table.setAttribute("aria-rowcount", String(count + 1));
-    table.tHead.rows[0].setAttribute("aria-rowindex", "1");
-    const make = (k) => {
+    table.prepend(element("caption", {}, fill("newest_first", fill("times_in", zone_name(list[count - 1].seconds)))));
+    history_view = windowed(table, count, (k) => {
         const i = count - 1 - k;
         const figures = list[i];
         const [kind, change, played] = step_texts(i, names);
         const row = element("tr", { "data-time": figures.time, "data-step": kind,
-            "data-file": snapshot_entry(i).name, "aria-rowindex": String(k + 2) });
+            "data-file": snapshot_entry(i).name });
         row.append(element("th", { scope: "row" }, local_time(figures.seconds)));
         for (const name of columns) {
             cell(table, row, name, String(figures[name]) + (name === "win_rate" ? "%" : ""));
@@ -140,19 +152,21 @@ function show_history(count) {
         cell(table, row, "change", change, { class: "words" });
         cell(table, row, "played", played, { class: "words", lang: "ja" });
         return row;
-    };
-    history_view = { table, count, make, step: 0, from: 0, to: 0 };
+    });
     document.getElementById("history-box").replaceChildren(table);
-    lay_out_history();
+    show_evening(list);
+    lay_out_all();
 }
 
-// Lays out the rows in view, once the rows laid out no longer reach a
-// screen beyond it; the first time (or at a new width) measures a row.
-function lay_out_history() {
-    const view = history_view;
-    if (view === null || !view.table.isConnected) {
-        return;
-    }
+function lay_out_all() {
+    windows = windows.filter((view) => view.table.isConnected);
+    windows.forEach(lay_out);
+}
+
+// Lays out the rows of `view` in view, once the rows laid out no longer
+// reach a screen beyond it; the first time (or at a new width) measures a
+// row.
+function lay_out(view) {
     const body = view.table.tBodies[0];
     if (view.step === 0) {
         body.style.padding = "0";
@@ -188,26 +202,32 @@ function lay_out_history() {
 let layout_asked = false;
 
 function ask_layout(measure) {
-    if (measure && history_view) {
-        history_view.step = 0;
+    if (measure) {
+        windows.forEach((view) => { view.step = 0; });
     }
     if (!layout_asked) {
         layout_asked = true;
         requestAnimationFrame(() => {
             layout_asked = false;
-            lay_out_history();
+            lay_out_all();
         });
     }
 }
 
-// The history as CSV, as the core writes it, saved as a file.
-function save_csv() {
+// A CSV as the core writes it, in pieces from `next` after `begin`.
+function csv_parts(begin, next) {
     const parts = [];
-    core.history_csv_begin();
-    for (let length; (length = core.history_csv_next()) > 0;) {
+    begin();
+    for (let length; (length = next()) > 0;) {
         parts.push(new Uint8Array(core.memory.buffer, core.csv_text(), length).slice());
     }
-    const link = element("a", { download: "quillmere-history.csv" });
+    return parts;
+}
+
+// The history's CSV or the sessions', saved as a file.
+function save_csv(name, begin, next) {
+    const parts = csv_parts(begin, next);
+    const link = element("a", { download: name });
     link.href = URL.createObjectURL(new Blob(parts, { type: "text/csv" }));
     document.body.append(link);
     link.click();

@@ -15,6 +15,7 @@ function update() {
     document.getElementById("history-view").hidden = true;
     document.getElementById("charts").replaceChildren();
     document.getElementById("history-box").replaceChildren();
+    document.getElementById("sessions-box").replaceChildren();
     document.getElementById("skipped").hidden = true;
     document.getElementById("copy-shown").hidden = true;
     document.getElementById("copy-state").textContent = "";
@@ -88,7 +89,10 @@ async function start() {
     }
     document.getElementById("remember").addEventListener("change", (event) => set_remembering(event.target.checked));
     document.getElementById("forget").addEventListener("click", () => set_remembering(false));
-    document.getElementById("history-csv").addEventListener("click", save_csv);
+    document.getElementById("history-csv").addEventListener("click", () => save_csv("quillmere-history.csv",
+        core.history_csv_begin, core.history_csv_next));
+    document.getElementById("sessions-csv").addEventListener("click", () => save_csv("quillmere-sessions.csv",
+        core.sessions_csv_begin, core.sessions_csv_next));
     document.getElementById("copy-text").addEventListener("click", copy_text);
     addEventListener("scroll", () => ask_layout(false), { passive: true });
     addEventListener("resize", () => ask_layout(true));
