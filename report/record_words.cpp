@@ -42,6 +42,11 @@ constexpr RecordRow WORDS[] = {
     {RecordWord::loss, {"loss", {"Loss", "負け"}}},
     {RecordWord::draw, {"draw", {"Draw", "引き分け"}}},
     {RecordWord::disconnection, {"disconnection", {"Disconnection", "切断"}}},
+    {RecordWord::streak, {"streak", {"Streak", "連勝・連敗"}}},
+    {RecordWord::longest_win_run, {"longest_win_run", {"Longest win run", "最長連勝"}}},
+    {RecordWord::best_win_streak, {"best_win_streak", {"Best win streak", "最多連勝"}}},
+    {RecordWord::peak, {"peak", {"Peak", "最高RP"}}},
+    {RecordWord::restarts, {"restarts", {"Restarts", "リスタート回数"}}},
 };
 // clang-format on
 

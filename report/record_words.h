@@ -59,9 +59,17 @@ enum class RecordWord : unsigned char {
     loss,
     draw,
     disconnection,
+    // The evening: runs of wins or losses (signed), the longest win run of
+    // a history and the best of a session, a highest rating, the restarts
+    // inside a session.
+    streak,
+    longest_win_run,
+    best_win_streak,
+    peak,
+    restarts,
 };
 
-inline constexpr std::size_t RECORD_WORD_COUNT = 33;
+inline constexpr std::size_t RECORD_WORD_COUNT = 38;
 
 // The word's fixed ASCII code, the same in every language ("battles"); ""
 // past the last word.

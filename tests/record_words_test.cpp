@@ -73,6 +73,8 @@ TEST(RecordWords, WordsAreFoundByName)
         {RecordWord::played, "played", "Characters played", "使用キャラクター"},
         {RecordWord::time, "time", "Time", "時刻"},
         {RecordWord::change, "change", "Change", "変化"},
+        {RecordWord::streak, "streak", "Streak", "連勝・連敗"},
+        {RecordWord::restarts, "restarts", "Restarts", "リスタート回数"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

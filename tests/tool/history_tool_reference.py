@@ -113,6 +113,11 @@ def shown_name(name):
     return name.decode("utf-8", errors="replace")
 
 
+def csv_name(name):
+    """A name a spreadsheet would take for a formula gets a leading '."""
+    return ("'" if name[:1] in (b"=", b"+", b"-", b"@", b"\t", b"\r") else "") + shown_name(name)
+
+
 def csv_rows(snapshots):
     header = ["time", "file", "battles", "wins", "losses", "draws", "disconnections", "win_rate",
               "average_rating"]
@@ -122,7 +127,7 @@ def csv_rows(snapshots):
     rows = [header]
     for name, time, data, _ in snapshots:
         totals, records, average = fields(data)
-        row = [utc_text(time), shown_name(name)] + [str(n) for n in totals]
+        row = [utc_text(time), csv_name(name)] + [str(n) for n in totals]
         row += [percent(totals[1], totals[0], 2), str(average)]
         for k in SHOWN:
             rating, battles, wins, draws, losses = records[k]
@@ -248,10 +253,13 @@ def fixed_set(system):
         (b"reset.sav", (t + 30000) * 10**9, played_image(rng, 1)),
         (b"restored.sav", (t + 30100) * 10**9, later),       # a backup put back: a restart
         (b"after restore.sav", (t + 30200) * 10**9, played_image(rng, 25)),
+        (b"=HYPERLINK(1).sav", (t + 9900) * 10**9, played_image(rng, 9)),  # not a formula
+        (b"+cmd.sav", (t + 9910) * 10**9, played_image(rng, 10)),
     ]
     if system == "posix":
         copies.append((b'quote " here.sav', (t + 9700) * 10**9, played_image(rng, 6)))
         copies.append((b"bad \xff\xe3\x81 utf-8.sav", (t + 9800) * 10**9, played_image(rng, 6)))
+        copies.append((b"\tcmd.sav", (t + 9920) * 10**9, played_image(rng, 11)))
     return copies
 
 
