@@ -34,7 +34,7 @@ from report_reference import sealed  # noqa: E402
 START = 1_700_000_000  # the first snapshot's time, seconds
 
 # Stamps the moment the page's folder chooser has its files and the moment
-# the history table holds every row and the frame that shows it is drawn
+# the history table counts every row and the frame that shows it is drawn
 # (a task after the next animation frame runs once that frame's layout and
 # paint are done).
 TIME_PAGE = """
@@ -43,7 +43,7 @@ window.__bench = {};
 document.getElementById("folder").addEventListener("change", () => { __bench.chosen = performance.now(); }, true);
 new MutationObserver(() => {
     const table = document.getElementById("history");
-    if (table && table.tBodies[0].rows.length === count && __bench.inserted === undefined) {
+    if (table && table.getAttribute("aria-rowcount") === String(count + 1) && __bench.inserted === undefined) {
         __bench.inserted = performance.now();
         requestAnimationFrame(() => setTimeout(() => { __bench.drawn = performance.now(); }));
     }
@@ -110,8 +110,8 @@ def count_calls(page, counts):
                 browser.run("window.__calls = {};")
                 browser.driver.find_element("id", "folder").send_keys(folder)
                 browser.wait_for("document.getElementById('history') && document.getElementById('history')"
-                                 ".tBodies[0].rows.length === %d && document.getElementById('output')"
-                                 ".getAttribute('aria-busy') === 'false'" % count, "the history")
+                                 ".getAttribute('aria-rowcount') === '%d' && document.getElementById('output')"
+                                 ".getAttribute('aria-busy') === 'false'" % (count + 1), "the history")
                 found[count] = browser.run(CALLS_SO_FAR)
         problems = browser.problems()
     if problems:

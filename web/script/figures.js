@@ -1,4 +1,6 @@
-// The record's figures, as a list, a table and bar pictures.
+// The record's figures, as a list, a table and bar pictures, and as text.
+
+let shown_record = null; // the record shown: {overall, slots}
 
 // What a row's battles split into, in the module's order: every field but
 // the battles themselves and the rating (the whole record's average).
@@ -101,6 +103,7 @@ function overall_list(value) {
 // A record's figures: `record` is {overall, slots} as the module's rows
 // hold them.
 function show_figures(record) {
+    shown_record = record;
     const overall = record.overall;
     const base = constants.base_rating;
     const list = record.slots;
@@ -151,4 +154,35 @@ function show_figures(record) {
         }
     }
     box.append(legend, table);
+}
+
+// The record shown as a few plain lines for a chat, in the same words as
+// the page: the whole record, each character who has played, and the
+// latest session when a history is shown.
+function record_lines(record) {
+    const term = (figures, name) => words[name] + " " + figures[name] + (name === "win_rate" ? "%" : "");
+    const lines = [words.overall + ": " + whole_columns().map((name) => term(record.overall, name)).join(words.separator)];
+    for (const slot of record.slots.filter((slot) => slot.battles > 0n)) {
+        lines.push(slot.name + ": " + codes("slot").map((name) => term(slot, name)).join(words.separator));
+    }
+    if (history_view !== null && history_view.table.isConnected) {
+        lines.push(session_line(sessions[sessions.length - 1]));
+    }
+    return lines;
+}
+
+// Puts those lines on the clipboard, and shows them: where the browser
+// refuses the clipboard they can be selected there.
+async function copy_text() {
+    const text = record_lines(shown_record).join("\n") + "\n";
+    const shown = document.getElementById("copy-shown");
+    shown.textContent = text;
+    shown.hidden = false;
+    const state = document.getElementById("copy-state");
+    try {
+        await navigator.clipboard.writeText(text);
+        state.textContent = words.copied;
+    } catch (error) {
+        state.textContent = words.not_copied;
+    }
 }

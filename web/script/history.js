@@ -17,6 +17,7 @@ async function build_history(slices) {
     for (let i = 0; i < entries.length; ++i) {
         const entry = entries[i];
         entry.standing = false;
+        entry.same = null;
         entry.skip = entry.error === undefined ? null : ["unreadable", words.unreadable + " " + entry.error];
         if (entry.error !== undefined) {
             continue;
@@ -40,12 +41,30 @@ async function build_history(slices) {
     for (let i = 0; i < count; ++i) {
         core.snapshot_row(i);
         rows.push(read_row());
-        snapshot_entry(i).standing = true;
+        const entry = snapshot_entry(i);
+        entry.standing = true;
+        entry.snapshot = i;
         if (slices.due() && !await slices.turn()) {
             return null;
         }
     }
+    name_copies(offered.filter((entry) => !entry.standing && !entry.skip));
     return count;
+}
+
+// Copies taken but not standing hold the same bytes as a snapshot, which
+// stands for them (`same`): each is passed over, named with the one it
+// equals.
+function name_copies(copies) {
+    if (copies.length === 0) {
+        return;
+    }
+    const as_text = (entry) => String.fromCharCode.apply(null, entry.bytes);
+    const standing = new Map(offered.filter((entry) => entry.standing).map((entry) => [as_text(entry), entry]));
+    for (const entry of copies) {
+        entry.same = standing.get(as_text(entry));
+        entry.skip = ["same_bytes", fill("same_bytes", entry.same.name)];
+    }
 }
 
 // The copy that snapshot i of the history is.
@@ -90,22 +109,44 @@ function step_texts(row, names) {
     return [change.join(words.separator), played.join(words.separator)];
 }
 
-// The history's table and charts; `latest` the slots of the snapshot shown.
-// The table's rows are added in the pieces of `slices`; false when a later
-// update took over.
+// A long table lays out only the rows in view and a screenful either side;
+// the rest are counted (aria-rowcount) and each row says where it stands
+// (aria-rowindex), so every row is reachable however long the table is.
+// Each: {table, count, make(k) the row at place k, step the height of one
+// row, from and to the rows laid out}.
+let windows = [];
+let history_view = null; // the history's table
+
+function windowed(table, count, make) {
+    table.setAttribute("aria-rowcount", String(count + 1));
+    table.tHead.rows[0].setAttribute("aria-rowindex", "1");
+    const view = { table, count, step: 0, from: 0, to: 0, make: (k) => {
+        const row = make(k);
+        row.setAttribute("aria-rowindex", String(k + 2));
+        return row;
+    } };
+    windows.push(view);
+    return view;
+}
+
+// The history's table and charts, and the evening's figures; `latest` the
+// slots of the snapshot shown. Each in a piece of `slices` of its own;
+// false when a later update took over.
 async function show_history(latest, slices) {
     // The charts alone in a piece: they are drawn at once.
     if (!await slices.turn()) {
         return false;
     }
     document.getElementById("history-view").hidden = false;
+    core.history_evening();
     show_charts(rows, latest);
     const names = shown_slots.map((slot) => slot.name);
     const columns = whole_columns();
+    const count = rows.length;
     const table = make_table("history", ["time", ...columns, "change", "played"].map((name) => words[name]));
-    const body = table.tBodies[0];
-    document.getElementById("history-box").replaceChildren(table);
-    for (let i = 0; i < rows.length; ++i) {
+    table.prepend(element("caption", {}, fill("newest_first", fill("times_in", zone_name(rows[count - 1].seconds)))));
+    history_view = windowed(table, count, (k) => {
+        const i = count - 1 - k;
         const figures = rows[i];
         const [change, played] = step_texts(figures, names);
         const row = element("tr", { "data-time": figures.time, "data-step": figures.step,
@@ -116,22 +157,87 @@ async function show_history(latest, slices) {
         }
         cell(table, row, "change", change, { class: "words" });
         cell(table, row, "played", played, { class: "words", lang: "ja" });
-        body.append(row);
-        if (slices.due() && !await slices.turn()) {
-            return false;
-        }
+        return row;
+    });
+    document.getElementById("history-box").replaceChildren(table);
+    if (!await slices.turn()) {
+        return false;
     }
+    show_evening(rows);
+    lay_out_all();
     return true;
 }
 
-// The history as CSV, as the core writes it, saved as a file.
-function save_csv() {
+function lay_out_all() {
+    windows = windows.filter((view) => view.table.isConnected);
+    windows.forEach(lay_out);
+}
+
+// Lays out the rows of `view` in view, once the rows laid out no longer
+// reach a screen beyond it; the first time (or at a new width) measures a
+// row.
+function lay_out(view) {
+    const body = view.table.tBodies[0];
+    if (view.step === 0) {
+        body.style.padding = "0";
+        body.style.removeProperty("--row");
+        const sample = [];
+        for (let k = 0; k < Math.min(view.count, 20); ++k) {
+            sample.push(view.make(k));
+        }
+        body.replaceChildren(...sample);
+        const height = Math.max(...sample.map((row) => row.getBoundingClientRect().height));
+        view.step = height + parseFloat(getComputedStyle(sample[0]).marginBottom);
+        body.style.setProperty("--row", height + "px");
+        [view.from, view.to] = [0, sample.length];
+    }
+    const screen = innerHeight;
+    const top = body.getBoundingClientRect().top;
+    const first = Math.max(0, Math.floor(-top / view.step));
+    const last = Math.min(view.count, Math.ceil((screen - top) / view.step));
+    if (view.from <= Math.max(0, first - 5) && view.to >= Math.min(view.count, last + 5)) {
+        return;
+    }
+    view.from = Math.max(0, first - Math.ceil(screen / view.step));
+    view.to = Math.min(view.count, Math.max(view.from, last + Math.ceil(screen / view.step)));
+    const rows = [];
+    for (let k = view.from; k < view.to; ++k) {
+        rows.push(view.make(k));
+    }
+    body.style.paddingTop = view.from * view.step + "px";
+    body.style.paddingBottom = (view.count - view.to) * view.step + "px";
+    body.replaceChildren(...rows);
+}
+
+let layout_asked = false;
+
+function ask_layout(measure) {
+    if (measure) {
+        windows.forEach((view) => { view.step = 0; });
+    }
+    if (!layout_asked) {
+        layout_asked = true;
+        requestAnimationFrame(() => {
+            layout_asked = false;
+            lay_out_all();
+        });
+    }
+}
+
+// A CSV as the core writes it, in pieces from `next` after `begin`.
+function csv_parts(begin, next) {
     const parts = [];
-    core.history_csv_begin();
-    for (let length; (length = core.history_csv_next()) > 0;) {
+    begin();
+    for (let length; (length = next()) > 0;) {
         parts.push(new Uint8Array(core.memory.buffer, address.csv_text, length).slice());
     }
-    const link = element("a", { download: "quillmere-history.csv" });
+    return parts;
+}
+
+// The history's CSV or the sessions', saved as a file.
+function save_csv(name, begin, next) {
+    const parts = csv_parts(begin, next);
+    const link = element("a", { download: name });
     link.href = URL.createObjectURL(new Blob(parts, { type: "text/csv" }));
     document.body.append(link);
     link.click();

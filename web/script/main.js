@@ -24,7 +24,11 @@ async function update() {
     document.getElementById("history-view").hidden = true;
     document.getElementById("charts").replaceChildren();
     document.getElementById("history-box").replaceChildren();
+    document.getElementById("sessions-box").replaceChildren();
     document.getElementById("skipped").hidden = true;
+    document.getElementById("copy-shown").hidden = true;
+    document.getElementById("copy-state").textContent = "";
+    history_view = null;
     if (entries.length === 0) {
         document.getElementById("source").textContent = "";
         document.getElementById("changes").hidden = true;
@@ -77,28 +81,17 @@ function show_file(entry) {
 }
 
 // The snapshot the latest of the chosen copies is, and that copy; -1 when
-// none is valid. A copy with the bytes of an earlier one is that one's
-// snapshot.
+// none is valid. A copy with the bytes of a snapshot is that snapshot.
 function judged_snapshot(chosen) {
-    const picked = new Set(chosen);
     let judged = -1;
     let entry = null;
-    rows.forEach((row, i) => {
-        if (picked.has(snapshot_entry(i))) {
-            [judged, entry] = [i, snapshot_entry(i)];
-        }
-    });
-    for (const twin of chosen.filter((copy) => !copy.standing && !copy.skip)) {
-        const i = rows.findIndex((row, k) => same_bytes(snapshot_entry(k).bytes, twin.bytes));
-        if (i > judged) {
-            [judged, entry] = [i, twin];
+    for (const copy of chosen) {
+        const snapshot = copy.standing ? copy : copy.same;
+        if (snapshot && snapshot.snapshot > judged) {
+            [judged, entry] = [snapshot.snapshot, copy];
         }
     }
     return [judged, entry];
-}
-
-function same_bytes(a, b) {
-    return a.length === b.length && a.every((byte, i) => byte === b[i]);
 }
 
 // Snapshot `judged` of `count`, valid, shown as the copy `entry`, with
@@ -142,7 +135,13 @@ async function start() {
     }
     document.getElementById("remember").addEventListener("change", (event) => set_remembering(event.target.checked));
     document.getElementById("forget").addEventListener("click", () => set_remembering(false));
-    document.getElementById("history-csv").addEventListener("click", save_csv);
+    document.getElementById("history-csv").addEventListener("click", () => save_csv("quillmere-history.csv",
+        core.history_csv_begin, core.history_csv_next));
+    document.getElementById("sessions-csv").addEventListener("click", () => save_csv("quillmere-sessions.csv",
+        core.sessions_csv_begin, core.sessions_csv_next));
+    document.getElementById("copy-text").addEventListener("click", copy_text);
+    addEventListener("scroll", () => ask_layout(false), { passive: true });
+    addEventListener("resize", () => ask_layout(true));
     await update();
     await restore();
 }
