@@ -260,7 +260,9 @@ function line_chart(title, times, stamps, series, base, y_label, restarts) {
 
 // The charts of the snapshots' rows; `latest` the slots of the snapshot
 // shown, whose most played character the rating chart draws at first.
-function show_charts(list, latest) {
+// Without `slices` (a new character chosen) they are drawn at once; false
+// when a later update took over.
+async function show_charts(list, latest, slices) {
     const box = document.getElementById("charts");
     box.replaceChildren();
     const times = list.map((figures) => figures.seconds);
@@ -294,7 +296,12 @@ function show_charts(list, latest) {
     const restarts = list.map((figures, i) => i).filter((i) => list[i].step === "restart");
     box.append(element("h3", {}, words.rating_chart), chooser, ...line_chart(words.rating_chart, times,
         stamps, series, constants.base_rating, words.rating, restarts));
+    // Drawn for a history read in pieces, the second chart in a piece of its own.
+    if (slices && !await slices.turn()) {
+        return false;
+    }
     box.append(element("h3", {}, words.rate_chart), ...line_chart(words.rate_chart, times, stamps, [{
         name: words.win_rate, class: "rate", text: (i) => list[i].overall.win_rate }], undefined, words.win_rate,
     restarts));
+    return true;
 }

@@ -139,7 +139,9 @@ async function show_history(latest, slices) {
     }
     document.getElementById("history-view").hidden = false;
     core.history_evening();
-    show_charts(rows, latest);
+    if (!await show_charts(rows, latest, slices)) {
+        return false;
+    }
     const names = shown_slots.map((slot) => slot.name);
     const columns = whole_columns();
     const count = rows.length;
