@@ -34,20 +34,23 @@ from report_reference import sealed  # noqa: E402
 START = 1_700_000_000  # the first snapshot's time, seconds
 
 # Stamps the moment the page's folder chooser has its files and the moment
-# the history table counts every row and the frame that shows it is drawn
-# (a task after the next animation frame runs once that frame's layout and
-# paint are done).
+# the history table holds or counts every row, the page is no longer busy
+# and the frame that shows it is drawn (a task after the next animation
+# frame runs once that frame's layout and paint are done).
 TIME_PAGE = """
 const [count] = arguments;
 window.__bench = {};
 document.getElementById("folder").addEventListener("change", () => { __bench.chosen = performance.now(); }, true);
+const output = document.getElementById("output");
 new MutationObserver(() => {
     const table = document.getElementById("history");
-    if (table && table.getAttribute("aria-rowcount") === String(count + 1) && __bench.inserted === undefined) {
+    const whole = table && (table.getAttribute("aria-rowcount") === String(count + 1) ||
+        table.tBodies[0].rows.length === count);
+    if (whole && output.getAttribute("aria-busy") === "false" && __bench.inserted === undefined) {
         __bench.inserted = performance.now();
         requestAnimationFrame(() => setTimeout(() => { __bench.drawn = performance.now(); }));
     }
-}).observe(document.getElementById("history-box"), {childList: true, subtree: true});
+}).observe(output, {childList: true, subtree: true, attributes: true, attributeFilter: ["aria-busy"]});
 """
 
 # The floor: a chooser of the bench's own that only reads the first bytes

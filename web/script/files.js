@@ -14,9 +14,12 @@ async function read_copy(file) {
     return entry;
 }
 
-// Reads the files chosen or dropped, READ_BATCH at a time so that the page
-// stays alive and says how far it is, and shows them. These are the files
-// judged; what is remembered stays beside them in the history.
+// Reads the files chosen or dropped and shows them. Each task starts the
+// reading of READ_BATCH files at most (starting one costs the browser
+// most of a millisecond), so that the page stays alive while thousands are
+// read; the readings go on side by side, and the page says how far they
+// are. These are the files judged; what is remembered stays beside them in
+// the history.
 async function take(files) {
     if (files.length === 0) {
         return;
@@ -24,15 +27,28 @@ async function take(files) {
     const mine = ++generation;
     set_busy(true);
     show_names(files);
-    const read = [];
-    for (let at = 0; at < files.length; at += READ_BATCH) {
-        show_progress(Math.min(at + READ_BATCH, files.length), files.length);
-        read.push(...await Promise.all(files.slice(at, at + READ_BATCH).map(read_copy)));
-        if (mine !== generation) {
-            return;
+    let done = 0;
+    const counted = (entry) => {
+        if (++done % READ_BATCH === 0 || done === files.length) {
+            show_progress(mine, done, files.length);
         }
+        return entry;
+    };
+    const reading = [];
+    for (let at = 0; at < files.length; at += READ_BATCH) {
+        if (at > 0) {
+            await next_task();
+            if (mine !== generation) {
+                return;
+            }
+        }
+        reading.push(...files.slice(at, at + READ_BATCH).map((file) => read_copy(file).then(counted)));
     }
-    show_progress();
+    const read = await Promise.all(reading);
+    if (mine !== generation) {
+        return;
+    }
+    show_progress(mine);
     for (const entry of entries) {
         entry.chosen = false;
     }
@@ -43,12 +59,15 @@ async function take(files) {
     await update();
 }
 
-// "Reading 1,200 of 3,002 files", the files read so far with those being
-// read, while more than one batch is read; nothing without them.
-function show_progress(reading, all) {
+// "Reading 1,200 of 3,002 files", the files read so far of those chosen at
+// choice `mine`, while more than one batch is read; nothing without them.
+function show_progress(mine, done, all) {
+    if (mine !== generation) {
+        return;
+    }
     const number = new Intl.NumberFormat(LANGUAGES[language]);
-    document.getElementById("progress").textContent = reading === undefined || all <= READ_BATCH ? "" :
-        fill("reading", number.format(reading), number.format(all));
+    document.getElementById("progress").textContent = done === undefined || all <= READ_BATCH ? "" :
+        fill("reading", number.format(done), number.format(all));
 }
 
 function show_names(files) {

@@ -7,10 +7,18 @@
 const READ_BATCH = 50;
 const SLICE_MS = 40;
 
-// The browser's turn: a frame drawn (so that what was added is laid out a
-// piece at a time, not all at the end), then a new task. A hidden page
-// draws no frames: it goes on after a while without.
+// The browser's turn: a new task, after what is waiting.
 function next_task() {
+    if (window.scheduler && typeof window.scheduler.yield === "function") {
+        return window.scheduler.yield();
+    }
+    return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+// The browser's turn with a frame drawn first, so that what was added is
+// laid out a piece at a time, not all at the end. A hidden page draws no
+// frames: it goes on after a while without.
+function next_frame() {
     return new Promise((resolve) => {
         let waited = false;
         const go = () => {
@@ -32,7 +40,7 @@ function work_slices(current) {
     return {
         due: () => performance.now() - began >= SLICE_MS,
         turn: async () => {
-            await next_task();
+            await next_frame();
             began = performance.now();
             return current();
         },
