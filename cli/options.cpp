@@ -13,12 +13,14 @@ enum class Option {
     watch,
     keep,
     interval,
+    overlay,
+    language,
     encoding,
     help,
     version
 };
 
-inline constexpr std::size_t OPTION_COUNT = 11;
+inline constexpr std::size_t OPTION_COUNT = 13;
 
 struct OptionRow {
     Option option;
@@ -40,6 +42,10 @@ constexpr OptionRow OPTIONS[] = {
     {Option::keep, "--keep", nullptr, "DIR", "with --watch, keep each new snapshot in DIR"},
     {Option::interval, "--interval", nullptr, "SECONDS",
      "with --watch, how often to look at the file (default 1, at least 0.01)"},
+    {Option::overlay, "--overlay", nullptr, "DIR",
+     "with --watch, the figures as files for a streaming program, in DIR"},
+    {Option::language, "--language", nullptr, "ja|en",
+     "the overlay's words: ja (the default) or en"},
     {Option::encoding, "--encoding", nullptr, "NAME",
      "utf-8 (the default) or cp932, the report's own bytes"},
     {Option::help, "--help", "-h", nullptr, "show this help"},
@@ -79,8 +85,8 @@ struct Requirement {
 };
 
 const Requirement REQUIREMENTS[] = {
-    {Option::keep, Option::watch},
-    {Option::interval, Option::watch},
+    {Option::keep, Option::watch},    {Option::interval, Option::watch},
+    {Option::overlay, Option::watch}, {Option::language, Option::overlay},
     {Option::csv, Option::history},
 };
 
@@ -186,6 +192,19 @@ bool apply(const OptionRow& row, const std::string& value, Options& options, std
             return false;
         }
         break;
+    case Option::overlay:
+        options.overlay = value;
+        options.has_overlay = true;
+        break;
+    case Option::language: {
+        const std::string name = lower_case(value);
+        if (name != "ja" && name != "en") {
+            error = "unknown language '" + value + "' (ja or en)";
+            return false;
+        }
+        options.language = name == "en" ? Language::english : Language::japanese;
+        break;
+    }
     case Option::encoding: {
         const std::string name = lower_case(value);
         if (name == "cp932") {
@@ -227,6 +246,13 @@ bool check_files(Options& options, std::string& error)
             return false;
         }
         names.push_back(&options.keep);
+    }
+    if (options.has_overlay) {
+        if (options.overlay == "-") {
+            error = "--overlay takes a folder, not standard input";
+            return false;
+        }
+        names.push_back(&options.overlay);
     }
     std::size_t standard_inputs = 0;
     for (const std::string* name : names) {
@@ -360,6 +386,7 @@ std::string help_text(const char* line_end)
                        "       quillmere-report --history [--csv | --json] PATH..." + line_end +
                        "       quillmere-report --watch FILE [--keep DIR] [--interval SECONDS] "
                        "[--json]" +
+                       line_end + "                       [--overlay DIR [--language ja|en]]" +
                        line_end +
                        "Shows the rating file FILE (default Rating.sav in the current folder) "
                        "as the report window does." +
@@ -376,7 +403,7 @@ std::string help_text(const char* line_end)
         text += left + row.help + line_end;
     }
     text += std::string(line_end) + "FILE - reads standard input. Nothing is written, except by " +
-            "--keep, into its DIR." + line_end +
+            "--keep and --overlay, into their DIR." + line_end +
             "Exit status: 0 valid (or the comparison shown), 1 a file is invalid or skipped (the "
             "default figures are shown), 2 a file cannot be read or bad usage." +
             line_end;

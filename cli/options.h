@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "report/language.h"
+
 struct Options {
     // The FILEs (or with --history the PATHs) in order, repeats kept; a
     // report or check of none reads Rating.sav here.
@@ -15,6 +17,9 @@ struct Options {
     bool has_watch = false;
     std::string keep; // the folder kept snapshots go into, when has_keep
     bool has_keep = false;
+    std::string overlay; // the overlay's folder, when has_overlay
+    bool has_overlay = false;
+    Language language = Language::japanese;        // the overlay's words
     std::uint64_t interval_microseconds = 1000000; // --interval, for --watch
     bool history = false;
     bool check = false;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cli/kept_files.h"
+#include "cli/overlay.h"
 #include "cli/system.h"
 #include "cli/tool_output.h"
 #include "cli/views.h"
@@ -18,6 +19,9 @@ struct Watch {
     WatchFormat format{};
     bool keeping = false;
     KeptFolder kept;
+    bool overlaying = false;
+    Overlay overlay;
+    OverlayFigures shown{}; // what the overlay shows
     // The last snapshot reported, from the first valid read on.
     bool started = false;
     unsigned char last[RATING_IMAGE_SIZE] = {};
@@ -86,6 +90,7 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
         line = watch_start_line(watch.format, time, image, kept);
         watch.stretch_start = figures;
         watch.started = true;
+        watch.shown = overlay_at_start(figures);
     } else {
         const SnapshotStep step = step_between(watch.last_figures, figures);
         if (step.kind == StepKind::restart) {
@@ -95,6 +100,11 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
         }
         line = watch_change_line(watch.format, time, watch.last_figures, figures, step,
                                  session_of(watch, figures), kept);
+        watch.shown = overlay_after_step(watch.shown, watch.last_figures, figures, step,
+                                         session_of(watch, figures), watch.overlay.language);
+    }
+    if (watch.overlaying) {
+        update_overlay(watch.overlay, watch.shown);
     }
     std::memcpy(watch.last, bytes, RATING_IMAGE_SIZE);
     watch.last_figures = figures;
@@ -106,6 +116,9 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
 // once); false when the output failed.
 bool look(Watch& watch, bool first)
 {
+    if (watch.overlaying) {
+        retry_overlay(watch.overlay);
+    }
     FileState state{};
     bool missing = false;
     std::string error;
@@ -168,6 +181,10 @@ int run_watch(const Options& options)
     if (watch.keeping) {
         std::string error;
         prepare_kept_folder(watch.kept, error);
+    }
+    if (options.has_overlay) {
+        watch.overlaying = true;
+        start_overlay(watch.overlay, options.overlay, options.language);
     }
     bool first = true;
     do {
