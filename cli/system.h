@@ -146,3 +146,6 @@ bool alone_on_console();
 // Says so on standard output and waits until Enter is pressed (or the
 // console ends).
 void wait_for_enter();
+
+// The working folder, as a full path (UTF-8); "" when the system cannot say.
+std::string current_folder();

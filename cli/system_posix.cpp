@@ -446,3 +446,9 @@ bool alone_on_console()
 }
 
 void wait_for_enter() {}
+
+std::string current_folder()
+{
+    char path[4096];
+    return getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string();
+}

@@ -549,3 +549,14 @@ void wait_for_enter()
         }
     }
 }
+
+std::string current_folder()
+{
+    std::wstring path(32768, L'\0');
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
+    if (length == 0 || length >= path.size()) {
+        return {};
+    }
+    path.resize(length);
+    return code_page_from_wide(path, CP_UTF8);
+}
