@@ -406,6 +406,7 @@ void update_overlay(Overlay& overlay, const OverlayFigures& figures)
         overlay.wanted[file] = overlay_text(file, figures, overlay.language);
     }
     overlay.updated = true;
+    overlay.page_there = false; // written again if it went
     write_files(overlay);
 }
 

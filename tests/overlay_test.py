@@ -305,6 +305,10 @@ def main():
                        wait_for(lambda: (overlay / "wins.txt").read_bytes() == new_wins.encode()),
                        True)
             check(what)
+            # A page removed comes back with the next save.
+            expect(what + ": the page there", (overlay / "overlay.html").exists(), True)
+            if number == 1:
+                (overlay / "overlay.html").unlink()
             # Only the files whose text changed were renamed over.
             now = expected.texts()
             rewritten = {p.name for p in overlay.iterdir()
