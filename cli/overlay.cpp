@@ -6,8 +6,10 @@
 #include "cli/json.h"
 #include "cli/system.h"
 #include "cli/tool_output.h"
+#include "report/change_list.h"
+#include "report/match_step.h"
 #include "report/record_words.h"
-#include "report/roster.h"
+#include "report/roster_utf8.h"
 
 const char* const OVERLAY_FILE_NAMES[OVERLAY_FILE_COUNT] = {
     "battles.txt",        "wins.txt",           "losses.txt",           "draws.txt",
@@ -43,91 +45,7 @@ enum File : std::size_t {
 static_assert(data + 1 == OVERLAY_FILE_COUNT);
 inline constexpr std::size_t TEXT_FILE_COUNT = json;
 
-// The overlay's words that the record's table does not hold yet.
-enum class OverlayWord : unsigned char { win, loss, draw, disconnection, win_rate, streak };
-
-// clang-format off
-constexpr WordRow OVERLAY_WORDS[] = {
-    {"win", {"Win", "勝ち"}},
-    {"loss", {"Loss", "負け"}},
-    {"draw", {"Draw", "引き分け"}},
-    {"disconnection", {"Disconnection", "切断"}},
-    {"win_rate", {"Win rate", "勝率"}},
-    {"streak", {"Streak", "連続"}},
-};
-// clang-format on
-
-const char* word(OverlayWord which, Language language)
-{
-    return text_in(OVERLAY_WORDS[static_cast<std::size_t>(which)], language);
-}
-
 constexpr char ARROW[] = " \xE2\x86\x92 "; // " → "
-
-bool is_one(const WideInteger& value)
-{
-    return !value.negative && value.high == 0 && value.low == 1;
-}
-
-bool is_zero(const WideInteger& value)
-{
-    return value.high == 0 && value.low == 0;
-}
-
-// The four results, in the order of the totals.
-constexpr CountField RESULT_FIELDS[] = {CountField::wins, CountField::losses, CountField::draws,
-                                        CountField::disconnects};
-
-// One match: total battles +1 and exactly one result +1, the other three
-// unchanged. Its result's place in RESULT_FIELDS, or -1.
-int match_result(const SnapshotStep& step)
-{
-    const RecordCounts& change = step.change.overall;
-    if (step.kind != StepKind::change || change.battles != 1) {
-        return -1;
-    }
-    int result = -1;
-    for (int i = 0; i < 4; ++i) {
-        const WideInteger value = count_field(change, RESULT_FIELDS[i]);
-        if (is_one(value) && result < 0) {
-            result = i;
-        } else if (!is_zero(value)) {
-            return -1;
-        }
-    }
-    return result;
-}
-
-// The one shown slot whose battles rose by exactly 1, or -1 (none rose, or several).
-int match_character(const SnapshotStep& step)
-{
-    if (step.played_count != 1) {
-        return -1;
-    }
-    const std::size_t shown = step.played[0].shown;
-    return step.change.slots[shown].battles == 1 ? static_cast<int>(shown) : -1;
-}
-
-// A run of wins grows by the wins of a step that only won, a run of losses
-// likewise; a step that raised no total leaves the run; any other step and a
-// restart end it.
-std::int64_t streak_after(std::int64_t streak, const SnapshotStep& step)
-{
-    if (step.kind != StepKind::change) {
-        return 0;
-    }
-    const RecordCounts& change = step.change.overall;
-    const bool won = change.wins > 0;
-    const bool lost = change.losses > 0;
-    const bool other = change.draws > 0 || change.disconnects > 0;
-    if (won && !lost && !other) {
-        return (streak > 0 ? streak : 0) + change.wins;
-    }
-    if (lost && !won && !other) {
-        return (streak < 0 ? streak : 0) - change.losses;
-    }
-    return won || lost || other ? 0 : streak;
-}
 
 // "1728 → 1736 (+8)".
 std::string rating_move(const WideInteger& before, const WideInteger& after,
@@ -136,41 +54,31 @@ std::string rating_move(const WideInteger& before, const WideInteger& after,
     return full_digits(before) + ARROW + full_digits(after) + " (" + signed_change(change) + ")";
 }
 
-// A save of several matches: the overall changes by name, then each
-// character played with its rating before and after.
-std::string change_list(const RecordFigures& previous, const RecordFigures& after,
-                        const SnapshotStep& step, Language language)
+// A save of several matches: the watch's change list, then each character
+// played with its rating before and after, as the watch's line shows them.
+std::string several_matches(const RecordFigures& previous, const RecordFigures& after,
+                            const SnapshotStep& step, Language language)
 {
+    char list[FIGURE_LIST_SIZE];
+    std::string out(list, write_change_list(step.change.overall, CountsOf::whole_record,
+                                            RecordView::watch_line, language, list, sizeof list));
     const char* separator = record_word(RecordWord::separator, language);
-    std::string out;
-    for (std::size_t i = 0; i < COUNT_FIELD_COUNT; ++i) {
-        const auto field = static_cast<CountField>(i);
-        const WideInteger value = count_field(step.change.overall, field);
-        if (!is_zero(value)) {
-            out += (out.empty() ? "" : separator) +
-                   std::string(
-                       record_word(count_field_word(field, CountsOf::whole_record), language)) +
-                   " " + signed_change(value);
-        }
-    }
     std::string played;
     for (std::size_t i = 0; i < step.played_count; ++i) {
         const std::size_t shown = step.played[i].shown;
-        played += (i == 0 ? "" : separator) + std::string(ROSTER[step.played[i].slot].utf8_name) +
-                  " " + full_digits(previous.slots[shown].rating) + ARROW +
+        played += (i == 0 ? "" : separator) + std::string(utf8_name(step.played[i].slot)) + " " +
+                  full_digits(previous.slots[shown].rating) + ARROW +
                   full_digits(after.slots[shown].rating);
     }
     return played.empty() ? out : out + " (" + played + ")";
 }
 
-std::string digits_or_empty(bool has, const WideInteger& value)
+// The figures as one object, members named as the files: numbers as
+// numbers, the win rate and the last match as the texts shown, no
+// character as null.
+JsonValue figures_json(const OverlayFigures& figures, Language language)
 {
-    return has ? full_digits(value) : std::string();
-}
-
-std::string json_text(const OverlayFigures& figures, Language language)
-{
-    std::string out = "{";
+    std::vector<JsonMember> members;
     for (std::size_t file = 0; file < TEXT_FILE_COUNT; ++file) {
         std::string name(OVERLAY_FILE_NAMES[file]);
         name.resize(name.size() - 4); // ".txt"
@@ -178,18 +86,16 @@ std::string json_text(const OverlayFigures& figures, Language language)
             c = c == '-' ? '_' : c;
         }
         std::string value = overlay_text(file, figures, language);
-        if (file == win_rate || file == last_match) {
+        if ((file == character || file == character_rating) && !figures.has_character) {
+            value = "null";
+        } else if (file == win_rate || file == last_match || file == character) {
             value = json_string(value);
-        } else if (file == character) {
-            value = figures.has_character ? json_string(value) : "null";
-        } else if (file == character_rating) {
-            value = figures.has_character ? value : "null";
         } else if (!value.empty() && value[0] == '+') {
             value.erase(0, 1); // a JSON number has no plus sign
         }
-        out += (file == 0 ? "\n  \"" : ",\n  \"") + name + "\": " + value;
+        members.push_back({name, json_written(value)});
     }
-    return out + "\n}\n";
+    return json_object(std::move(members), true);
 }
 
 // The page's words and the figures, as one global the page reads.
@@ -197,23 +103,23 @@ std::string data_text(const OverlayFigures& figures, Language language)
 {
     struct Label {
         const char* code;
-        const char* text;
+        RecordWord word;
     };
-    const Label labels[] = {
-        {"wins", record_word(RecordWord::wins, language)},
-        {"losses", record_word(RecordWord::losses, language)},
-        {"win_rate", word(OverlayWord::win_rate, language)},
-        {"session", record_word(RecordWord::session, language)},
-        {"streak", word(OverlayWord::streak, language)},
+    constexpr Label LABELS[] = {
+        {"wins", RecordWord::wins},         {"losses", RecordWord::losses},
+        {"win_rate", RecordWord::win_rate}, {"session", RecordWord::session},
+        {"streak", RecordWord::streak},
     };
-    std::string words;
-    for (const Label& label : labels) {
-        words +=
-            (words.empty() ? "" : ", ") + json_string(label.code) + ": " + json_string(label.text);
+    std::vector<JsonMember> words;
+    for (const Label& label : LABELS) {
+        words.push_back({label.code, json_written(json_string(record_word(label.word, language)))});
     }
-    return "window.quillmereOverlay = {\"language\": \"" +
-           std::string(language == Language::english ? "en" : "ja") + "\", \"words\": {" + words +
-           "}, \"figures\": " + one_line(json_text(figures, language)) + "};\n";
+    const JsonValue value = json_object({
+        {"language", json_written(language == Language::english ? "\"en\"" : "\"ja\"")},
+        {"words", json_object(std::move(words))},
+        {"figures", figures_json(figures, language)},
+    });
+    return "window.quillmereOverlay = " + json_text(value, JsonLayout::one_line) + ";\n";
 }
 
 void say_failed(Overlay& overlay, const std::string& error)
@@ -318,15 +224,15 @@ std::string overlay_text(std::size_t file, const OverlayFigures& figures, Langua
     case session_rating:
         return signed_change(session.rating);
     case streak:
-        return signed_change(to_wide_integer(figures.streak));
+        return signed_change(to_wide_integer(figures.runs.current));
     case character:
-        return figures.has_character ? ROSTER[figures.character_slot].utf8_name : "";
+        return figures.has_character ? utf8_name(figures.character_slot) : "";
     case character_rating:
-        return digits_or_empty(figures.has_character, figures.character_rating);
+        return figures.has_character ? full_digits(figures.character_rating) : "";
     case last_match:
         return figures.last_match;
     case json:
-        return json_text(figures, language);
+        return json_document(figures_json(figures, language), JsonLayout::pretty);
     case data:
         return data_text(figures, language);
     default:
@@ -348,30 +254,30 @@ OverlayFigures overlay_after_step(const OverlayFigures& before, const RecordFigu
     OverlayFigures next = before;
     next.total = after.overall;
     next.session = session.overall;
-    next.streak = streak_after(before.streak, step);
+    // The times of the steps play no part in the current streak.
+    follow_run(next.runs, step, 0, 0, 0, 0);
     if (step.kind == StepKind::restart) {
         next.last_match = record_word(RecordWord::restart, language);
         return next;
     }
-    const int result = match_result(step);
-    const int shown = match_character(step);
-    if (result >= 0) {
-        std::string text = word(static_cast<OverlayWord>(result), language);
-        if (shown >= 0) {
-            const auto at = static_cast<std::size_t>(shown);
+    const MatchStep match = match_step(step.kind, previous, after);
+    if (match.is_match) {
+        std::string text = record_word(match_result_word(match.result), language);
+        if (match.has_character) {
             next.has_character = true;
-            next.character_slot = SHOWN_SLOTS[at];
-            next.character_rating = after.slots[at].rating;
-            text += std::string(" ") + ROSTER[SHOWN_SLOTS[at]].utf8_name + " " +
-                    rating_move(previous.slots[at].rating, after.slots[at].rating,
-                                step.change.slots[at].rating);
+            next.character_slot = match.slot;
+            next.character_rating = match.rating_after;
+            text += std::string(" ") + utf8_name(match.slot) + " " +
+                    rating_move(match.rating_before, match.rating_after,
+                                step.change.slots[match.shown].rating);
         } else {
+            // No character known: the match's move of the average rating.
             text += " " + rating_move(previous.overall.rating, after.overall.rating,
                                       step.change.overall.rating);
         }
         next.last_match = text;
     } else if (any_change(step.change)) {
-        next.last_match = change_list(previous, after, step, language);
+        next.last_match = several_matches(previous, after, step, language);
     }
     return next;
 }

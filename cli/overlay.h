@@ -12,12 +12,13 @@
 #include "report/history.h"
 #include "report/language.h"
 #include "report/record_counts.h"
+#include "report/record_runs.h"
 
 // What the overlay shows. Ratings are whole numbers.
 struct OverlayFigures {
     RecordCounts total;         // the record now; its rating is the average rating
     RecordCounts session;       // what the session played; its rating the average's change
-    std::int64_t streak;        // +n wins in a row, -n losses, 0
+    RunState runs;              // its current is the streak: +n wins in a row, -n losses, 0
     bool has_character;         // a match step with one character played has been seen
     std::size_t character_slot; // that character's roster slot
     WideInteger character_rating;

@@ -18,7 +18,7 @@
 
 #include "app/program_directory.h"
 #include "fuzz/fuzz_check.h"
-#include "tests/cp932.h"
+#include "tests/support/cp932.h"
 
 namespace {
 

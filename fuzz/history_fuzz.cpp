@@ -15,7 +15,14 @@
 //   exactly where total battles fall;
 // - the CSV, written through a buffer of the input's size, read back by a
 //   strict RFC 4180 reader: every field whole, the name repaired to UTF-8 as
-//   an independent decoder does, the figures as the report shows them.
+//   an independent decoder does (with a leading ' where a spreadsheet would
+//   read a formula), the figures as the report shows them;
+// - the runs as an independent reading of the real images finds them: no
+//   run spans a restart, the current streak and the longest win run;
+// - the sessions for a few gaps: they cover the snapshots in order, split
+//   exactly where a snapshot comes more than the gap after the one before,
+//   and what each played is the sum of its own steps that are not restarts;
+// - the peaks: each the highest rating in any snapshot, the first holding it.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -30,14 +37,19 @@
 #include "rating/integrity.h"
 #include "rating/rating_check.h"
 #include "report/build_report.h"
+#include "report/figure_text.h"
 #include "report/history.h"
 #include "report/history_csv.h"
 #include "report/kept_name.h"
+#include "report/peaks.h"
 #include "report/record_counts.h"
+#include "report/record_runs.h"
 #include "report/roster.h"
+#include "report/roster_utf8.h"
+#include "report/sessions.h"
 #include "report/utc_time.h"
-#include "tests/rfc4180_reader.h"
-#include "tests/same_figures.h"
+#include "tests/support/rfc4180_reader.h"
+#include "tests/support/same_figures.h"
 
 namespace {
 
@@ -421,6 +433,216 @@ Bytes first_image_bytes(const Bytes& bytes)
     return Bytes(bytes.begin(), bytes.begin() + RATING_IMAGE_SIZE);
 }
 
+// The real images' figures, and where the history's steps are restarts
+// (checked above against the images).
+struct Snapshots {
+    std::vector<RecordFigures> figures;
+    std::vector<bool> restart;
+};
+
+// Reference: the runs over the steps to figures[first + 1 ... last], read
+// from the real images' totals.
+struct ReferenceRuns {
+    std::int64_t current = 0;
+    std::int64_t longest = 0;
+    std::size_t longest_first = 0;
+    std::size_t longest_last = 0;
+};
+
+ReferenceRuns reference_runs(const Snapshots& snapshots, std::size_t first, std::size_t last)
+{
+    ReferenceRuns runs;
+    std::int64_t wins = 0; // the win run going on, and where it began
+    std::size_t began = 0;
+    for (std::size_t i = first + 1; i <= last; ++i) {
+        const RecordCounts& a = snapshots.figures[i - 1].overall;
+        const RecordCounts& b = snapshots.figures[i].overall;
+        const std::int64_t rose[] = {b.battles - a.battles, b.wins - a.wins, b.losses - a.losses,
+                                     b.draws - a.draws, b.disconnects - a.disconnects};
+        const bool only_wins = rose[1] > 0 && rose[2] <= 0 && rose[3] <= 0 && rose[4] <= 0;
+        const bool only_losses = rose[2] > 0 && rose[1] <= 0 && rose[3] <= 0 && rose[4] <= 0;
+        const bool none =
+            std::all_of(std::begin(rose), std::end(rose), [](std::int64_t r) { return r <= 0; });
+        if (snapshots.restart[i]) {
+            wins = 0;
+            runs.current = 0;
+        } else if (only_wins) {
+            began = wins == 0 ? i - 1 : began;
+            wins += rose[1];
+            runs.current = wins;
+            if (wins > runs.longest) {
+                runs.longest = wins;
+                runs.longest_first = began;
+                runs.longest_last = i;
+            }
+        } else if (only_losses) {
+            wins = 0;
+            runs.current = std::min<std::int64_t>(runs.current, 0) - rose[2];
+        } else if (!none) {
+            wins = 0;
+            runs.current = 0;
+        }
+    }
+    return runs;
+}
+
+bool restart_between(const Snapshots& snapshots, std::size_t first, std::size_t last)
+{
+    for (std::size_t i = first + 1; i <= last; ++i) {
+        if (snapshots.restart[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The runs after each snapshot, so that every streak on the way is checked.
+void check_runs(const History& history, const Snapshots& snapshots)
+{
+    for (std::size_t last = 0; last < history.count; ++last) {
+        const RunState runs = history_runs(history, 0, last);
+        const ReferenceRuns reference = reference_runs(snapshots, 0, last);
+        FUZZ_CHECK(runs.current == reference.current, "the current streak");
+        const WinRun& longest = runs.longest_win;
+        FUZZ_CHECK(longest.length == reference.longest, "the longest win run");
+        if (longest.length > 0) {
+            FUZZ_CHECK(
+                longest.first == reference.longest_first && longest.last == reference.longest_last,
+                "the longest win run: the earliest, from the snapshot before its first step");
+            FUZZ_CHECK(longest.start == history.entries[longest.first].time &&
+                           longest.end == history.entries[longest.last].time,
+                       "the longest win run's times");
+            FUZZ_CHECK(!restart_between(snapshots, longest.first, longest.last),
+                       "a run spans a restart");
+        }
+    }
+}
+
+std::string decimal(const WideInteger& value)
+{
+    std::string digits;
+    WideInteger rest = value;
+    do {
+        std::uint64_t digit = 0;
+        rest = divide_wide(rest, 10, &digit);
+        digits.insert(digits.begin(), static_cast<char>('0' + digit));
+    } while (rest.high != 0 || rest.low != 0);
+    return (value.negative ? "-" : "") + digits;
+}
+
+// The sessions CSV through a buffer of `capacity`, read back.
+std::vector<CsvRecord> sessions_csv_records(const History& history, std::int64_t gap,
+                                            std::size_t capacity)
+{
+    std::string csv;
+    std::vector<char> buffer(capacity);
+    SessionsCsvCursor cursor{};
+    while (const std::size_t written =
+               write_sessions_csv(history, gap, cursor, buffer.data(), buffer.size())) {
+        FUZZ_CHECK(written <= buffer.size(), "the sessions CSV within its buffer");
+        csv.append(buffer.data(), written);
+    }
+    FUZZ_CHECK(csv.compare(0, 3, "\xEF\xBB\xBF") == 0, "the sessions CSV's byte order mark");
+    auto records = read_rfc4180(csv.substr(3));
+    FUZZ_CHECK(records.has_value(), "the sessions CSV reads as RFC 4180");
+    return *records;
+}
+
+void check_sessions(const History& history, const Snapshots& snapshots, std::int64_t gap,
+                    std::size_t csv_buffer)
+{
+    const std::vector<RecordFigures>& figures = snapshots.figures;
+    std::vector<CsvRecord> rows = {{"start", "end", "snapshots", "restarts", "battles", "wins",
+                                    "losses", "draws", "disconnections", "win_rate",
+                                    "average_rating_before", "average_rating_after",
+                                    "best_win_streak"}};
+    std::size_t expected_first = 0;
+    while (expected_first < history.count) {
+        const Session session = session_at(history, expected_first, gap);
+        FUZZ_CHECK(session.first == expected_first && session.last >= session.first &&
+                       session.last < history.count,
+                   "sessions cover the snapshots in order");
+        for (std::size_t i = session.first + 1; i <= session.last; ++i) {
+            FUZZ_CHECK(history.entries[i].time - history.entries[i - 1].time <= gap,
+                       "a session holds no gap");
+        }
+        FUZZ_CHECK(session.last + 1 == history.count ||
+                       history.entries[session.last + 1].time - history.entries[session.last].time >
+                           gap,
+                   "a session ends at a gap");
+        const std::size_t before = session.first > 0 ? session.first - 1 : 0;
+        FUZZ_CHECK(session.before == before, "the snapshot before the first step");
+        RecordFigures played{};
+        bool slots[SHOWN_SLOT_COUNT] = {};
+        std::size_t restarts = 0;
+        for (std::size_t i = before + 1; i <= session.last; ++i) {
+            if (snapshots.restart[i]) {
+                ++restarts;
+                continue;
+            }
+            const RecordFigures change = figures_difference(figures[i], figures[i - 1]);
+            played = figures_difference(played, figures_difference(RecordFigures{}, change));
+            for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
+                slots[k] = slots[k] || change.slots[k].battles > 0;
+            }
+        }
+        FUZZ_CHECK(session.restarts == restarts, "a session's restarts");
+        FUZZ_CHECK(same_figures(session.played, played), "a session played the sum of its steps");
+        FUZZ_CHECK(std::equal(std::begin(slots), std::end(slots), std::begin(session.slots_played)),
+                   "a session's characters played");
+        FUZZ_CHECK(session.best_win_streak ==
+                       reference_runs(snapshots, before, session.last).longest,
+                   "a session's best win streak counts its own steps");
+        FUZZ_CHECK(same_figures(session.from, figures[before]) &&
+                       same_figures(session.to, figures[session.last]),
+                   "a session's ratings before and after");
+        const RecordCounts& sum = played.overall;
+        char win_rate[NUMBER_TEXT_SIZE];
+        write_rate(Rate::win_rate, sum.wins, sum.battles, win_rate);
+        rows.push_back(
+            {reference_time_text(history.entries[session.first].time),
+             reference_time_text(history.entries[session.last].time),
+             std::to_string(session.last - session.first + 1), std::to_string(restarts),
+             std::to_string(sum.battles), std::to_string(sum.wins), std::to_string(sum.losses),
+             std::to_string(sum.draws), std::to_string(sum.disconnects), win_rate,
+             decimal(figures[before].overall.rating), decimal(figures[session.last].overall.rating),
+             std::to_string(session.best_win_streak)});
+        expected_first = session.last + 1;
+    }
+    FUZZ_CHECK(sessions_csv_records(history, gap, csv_buffer) == rows,
+               "the sessions CSV: a row for each session, back whole");
+}
+
+void check_peaks(const History& history, const Snapshots& snapshots)
+{
+    const std::vector<RecordFigures>& figures = snapshots.figures;
+    const Peaks peaks = history_peaks(history);
+    FUZZ_CHECK(peaks.average.held == (history.count > 0), "an average peak for any snapshot");
+    for (std::size_t k = 0; k <= SHOWN_SLOT_COUNT; ++k) {
+        const Peak& peak = k == 0 ? peaks.average : peaks.slots[k - 1];
+        bool had_battles = k == 0 && history.count > 0;
+        std::size_t highest = 0;
+        for (std::size_t i = 0; i < history.count; ++i) {
+            const RecordCounts& counts = k == 0 ? figures[i].overall : figures[i].slots[k - 1];
+            const RecordCounts& best =
+                k == 0 ? figures[highest].overall : figures[highest].slots[k - 1];
+            had_battles = had_battles || counts.battles > 0;
+            const WideInteger above = wide_difference(counts.rating, best.rating);
+            if (!above.negative && (above.high != 0 || above.low != 0)) {
+                highest = i;
+            }
+        }
+        FUZZ_CHECK(peak.held == had_battles, "a peak for a slot that had battles");
+        if (had_battles) {
+            const RecordCounts& best =
+                k == 0 ? figures[highest].overall : figures[highest].slots[k - 1];
+            FUZZ_CHECK(peak.index == highest && peak.time == history.entries[highest].time &&
+                           same_wide(peak.rating, best.rating),
+                       "a peak: the highest rating, first held");
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -462,41 +684,59 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // One snapshot per image, held by the earliest of its copies.
-    FUZZ_CHECK(history.count == copies_of.size(), "one snapshot for each image");
+    // One snapshot per image, held by the earliest of its copies; a later
+    // copy of it stays only as a restore, after a snapshot of fewer battles.
     std::map<Bytes, std::size_t> snapshot_of;
     for (std::size_t i = 0; i < history.count; ++i) {
         const HistoryEntry& entry = history.entries[i];
         const Bytes image = first_image_bytes(copies[entry.source].bytes);
-        FUZZ_CHECK(snapshot_of.emplace(image, i).second, "two snapshots with the same bytes");
         FUZZ_CHECK(entry.key == snapshot_key(image.data()), "the entry's key");
         FUZZ_CHECK(entry_name(history, i) == copies[entry.source].name, "the entry's name");
+        const bool repeat = !snapshot_of.emplace(image, i).second;
+        FUZZ_CHECK(repeat == (entry.restore != 0), "a repeated image only as a restore");
+        if (repeat) {
+            FUZZ_CHECK(i > 0 && history.entries[i - 1].words.totals[0] < entry.words.totals[0],
+                       "a restore comes after fewer battles");
+            continue;
+        }
         for (const std::size_t other : copies_of[image]) {
             const SnapshotOffered& offered = read.offered[other];
             const std::string& name = copies[other].name;
             const int by_name = compare_file_names(
                 bytes_of(name), name.size(), bytes_of(entry_name(history, i)), entry.name_length);
-            FUZZ_CHECK(offered.time > entry.time || (offered.time == entry.time && by_name >= 0),
+            // One image, one count of battles: the time, a kept name, then the name.
+            const bool entry_kept = entry.time_from_name != 0;
+            FUZZ_CHECK(offered.time > entry.time ||
+                           (offered.time == entry.time &&
+                            (offered.time_from_name != entry_kept ? entry_kept : by_name >= 0)),
                        "an earlier copy of the image was dropped");
         }
     }
+    FUZZ_CHECK(snapshot_of.size() == copies_of.size(), "a snapshot for each image");
 
     // The order.
     for (std::size_t i = 1; i < history.count; ++i) {
         const HistoryEntry& before = history.entries[i - 1];
         const HistoryEntry& after = history.entries[i];
         FUZZ_CHECK(before.time <= after.time, "times in order");
-        if (before.time == after.time) {
+        if (before.time != after.time) {
+            continue;
+        }
+        FUZZ_CHECK(before.time_from_name >= after.time_from_name,
+                   "within one time the kept names first");
+        const int by_name =
+            compare_file_names(bytes_of(copies[before.source].name), before.name_length,
+                               bytes_of(copies[after.source].name), after.name_length);
+        if (before.time_from_name != 0 && after.time_from_name != 0) {
+            FUZZ_CHECK(by_name <= 0, "kept names of one time by their number");
+        } else if (before.time_from_name == 0) {
             const std::int32_t battles_before =
                 image_of(copies[before.source].bytes).header.total_battles;
             const std::int32_t battles_after =
                 image_of(copies[after.source].bytes).header.total_battles;
             FUZZ_CHECK(battles_before <= battles_after, "equal times by total battles");
             if (battles_before == battles_after) {
-                FUZZ_CHECK(
-                    compare_file_names(bytes_of(copies[before.source].name), before.name_length,
-                                       bytes_of(copies[after.source].name), after.name_length) <= 0,
-                    "equal times and battles by name");
+                FUZZ_CHECK(by_name <= 0, "equal times and battles by name");
             }
         }
     }
@@ -530,9 +770,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(step.kind == StepKind::first, "the first step");
             continue;
         }
-        const bool fell = figures[i].overall.battles < figures[i - 1].overall.battles;
+        const bool fell = figures[i].overall.battles < figures[i - 1].overall.battles ||
+                          history.entries[i].restore != 0;
         FUZZ_CHECK((step.kind == StepKind::restart) == fell,
-                   "a restart exactly where battles fall");
+                   "a restart exactly where battles fall or a backup is restored");
         if (fell) {
             FUZZ_CHECK(step.played_count == 0 && !any_change(step.change),
                        "a restart is no change");
@@ -553,6 +794,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(played == step.played_count, "only the characters played");
     }
 
+    Snapshots snapshots{figures, {}};
+    for (std::size_t i = 0; i < history.count; ++i) {
+        snapshots.restart.push_back(snapshot_step(history, i).kind == StepKind::restart);
+    }
+    check_runs(history, snapshots);
+    for (const std::int64_t gap : {std::int64_t{0}, std::int64_t{2}, SESSION_GAP_SECONDS}) {
+        check_sessions(history, snapshots, gap, csv_buffer);
+    }
+    check_peaks(history, snapshots);
+
     // The CSV, through a buffer of the input's size, read back.
     std::string csv;
     std::vector<char> buffer(csv_buffer);
@@ -570,7 +821,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "draws", "disconnections", "win_rate", "average_rating"};
     for (const std::size_t slot : SHOWN_SLOTS) {
         for (const char* field : {" battles", " wins", " losses", " draws", " rating"}) {
-            header.push_back(ROSTER[slot].utf8_name + std::string(field));
+            header.push_back(utf8_name(slot) + std::string(field));
         }
     }
     FUZZ_CHECK((*records)[0] == header, "the header");
@@ -580,8 +831,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string win_rate;
         std::string average;
         report_numbers(image, win_rate, average);
+        const bool formula = !copy.name.empty() &&
+                             std::strchr("=+-@\t\r", copy.name[0]) != nullptr &&
+                             copy.name[0] != '\0';
         CsvRecord row = {reference_time_text(history.entries[i].time),
-                         repaired(copy.name),
+                         (formula ? "'" : "") + repaired(copy.name),
                          std::to_string(image.header.total_battles),
                          std::to_string(image.header.total_wins),
                          std::to_string(image.header.total_losses),

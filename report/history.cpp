@@ -49,6 +49,18 @@ int compare_order(const History& history, const HistoryEntry& a, const HistoryEn
     if (const int by_time = compare_numbers(a.time, b.time); by_time != 0) {
         return by_time;
     }
+    // Within one second the kept names say the order a watch saw, which
+    // battles cannot (a reset between two saves).
+    if (a.time_from_name != b.time_from_name) {
+        return a.time_from_name != 0 ? -1 : 1;
+    }
+    if (a.time_from_name != 0) {
+        if (const int by_name = compare_file_names(history.names + a.name_offset, a.name_length,
+                                                   history.names + b.name_offset, b.name_length);
+            by_name != 0) {
+            return by_name;
+        }
+    }
     if (const int by_battles = compare_numbers(a.words.totals[0], b.words.totals[0]);
         by_battles != 0) {
         return by_battles;
@@ -208,6 +220,7 @@ SnapshotOffered offer_snapshot(History& history, const SnapshotSource& source)
         entry.name_length = static_cast<std::uint32_t>(source.name_length);
         entry.source = history.offered;
         entry.time_from_name = kept.kept ? 1 : 0;
+        entry.restore = 0;
         entry.words = snapshot_words(image);
         if (source.name_length > 0) {
             std::memcpy(history.names + history.names_used, source.name, source.name_length);
@@ -221,19 +234,32 @@ SnapshotOffered offer_snapshot(History& history, const SnapshotSource& source)
 
 std::size_t order_history(History& history)
 {
+    // Marks each copy that repeats an earlier one's bytes (restore 2 for now),
+    // then walks them in order: a repeat stays as a restore only after fewer
+    // battles.
+    constexpr std::uint16_t REPEAT = 2;
+    HistoryEntry* entries = history.entries;
     sort_entries(history, compare_key_then_order);
+    for (std::size_t i = 0; i < history.count; ++i) {
+        entries[i].restore = i > 0 && entries[i - 1].key == entries[i].key ? REPEAT : 0;
+    }
+    sort_entries(history, compare_order);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < history.count; ++i) {
-        if (kept == 0 || history.entries[kept - 1].key != history.entries[i].key) {
-            if (kept != i) {
-                history.entries[kept] = history.entries[i];
+        HistoryEntry& entry = entries[i];
+        if (entry.restore == REPEAT) {
+            if (kept == 0 || entries[kept - 1].words.totals[0] >= entry.words.totals[0]) {
+                continue;
             }
-            ++kept;
+            entry.restore = 1;
         }
+        if (kept != i) {
+            entries[kept] = entry;
+        }
+        ++kept;
     }
     const std::size_t dropped = history.count - kept;
     history.count = kept;
-    sort_entries(history, compare_order);
     return dropped;
 }
 
@@ -248,10 +274,12 @@ RecordFigures snapshot_figures(const History& history, std::size_t index)
     return snapshot_words_figures(history.entries[index].words);
 }
 
-SnapshotStep step_between(const RecordFigures& before, const RecordFigures& after)
+SnapshotStep step_between(const RecordFigures& before, const RecordFigures& after,
+                          bool repeats_earlier)
 {
     SnapshotStep step{};
-    if (after.overall.battles < before.overall.battles) {
+    if (after.overall.battles < before.overall.battles ||
+        (repeats_earlier && before.overall.battles < after.overall.battles)) {
         step.kind = StepKind::restart;
         return step;
     }
@@ -265,6 +293,11 @@ SnapshotStep step_between(const RecordFigures& before, const RecordFigures& afte
     return step;
 }
 
+SnapshotStep step_between(const RecordFigures& before, const RecordFigures& after)
+{
+    return step_between(before, after, false);
+}
+
 SnapshotStep snapshot_step(const History& history, std::size_t index)
 {
     if (index == 0 || index >= history.count) {
@@ -272,5 +305,6 @@ SnapshotStep snapshot_step(const History& history, std::size_t index)
         step.kind = StepKind::first;
         return step;
     }
-    return step_between(snapshot_figures(history, index - 1), snapshot_figures(history, index));
+    return step_between(snapshot_figures(history, index - 1), snapshot_figures(history, index),
+                        history.entries[index].restore != 0);
 }

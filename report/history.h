@@ -51,7 +51,8 @@ struct HistoryEntry {
     std::uint32_t name_offset; // the name's bytes in the pool
     std::uint32_t name_length;
     std::uint32_t source;         // the number of copies offered before this one
-    std::uint32_t time_from_name; // 1 when the time is the kept name's, else 0
+    std::uint16_t time_from_name; // 1 when the time is the kept name's, else 0
+    std::uint16_t restore;        // 1 when it is a restore (see order_history), else 0
     SnapshotWords words;
 };
 
@@ -97,14 +98,20 @@ struct SnapshotOffered {
 // taken the history is unordered until order_history.
 SnapshotOffered offer_snapshot(History& history, const SnapshotSource& source);
 
-// Puts the taken copies in the history's order and keeps one of each set of
-// copies with the same first 1396 bytes, the earliest in that order (with
-// its time and name); afterwards entries[0 ... count - 1] are the
-// snapshots. Returns the number of copies dropped. The order is by
-// time, then total battles (the header's, signed), then file name
-// (compare_file_names), then key, then the order offered: the same for any
-// order the copies are offered in, but for copies equal in all of these.
-// May be called again after more copies are offered.
+// Puts the taken copies in the history's order and keeps the snapshots:
+// of each set of copies with the same first 1396 bytes the earliest in that
+// order (with its time and name), and each later one that is a restore, and
+// drops the rest; afterwards entries[0 ... count - 1] are the snapshots.
+// Returns the number of copies dropped. A copy with the bytes of an
+// earlier one is a restore when the snapshot just before it has fewer total
+// battles (the file was reset, then a backup put back): its step is a
+// restart. Otherwise it is an old state that merely carries a later time.
+// The order is by time; within one time the kept names first, by their
+// number (compare_file_names), then the copies without one by total
+// battles (the header's, signed), then file name (compare_file_names),
+// then key, then the order offered: the same for any order the copies are
+// offered in, but for copies equal in all of these. May be called again
+// after more copies are offered (a copy dropped before stays dropped).
 std::size_t order_history(History& history);
 
 struct SnapshotName {
@@ -126,7 +133,7 @@ SnapshotWords snapshot_words(const RatingImage& image);
 enum class StepKind : unsigned char {
     first,   // the first snapshot: nothing before it
     change,  // the change since the one before (it may be all zeros: other bytes, same figures)
-    restart, // total battles went down (a fresh file, a restored backup): not a change
+    restart, // total battles went down (a fresh file), or a restore: not a change
 };
 
 // A shown slot whose battles rose between two snapshots: a character played.
@@ -144,8 +151,12 @@ struct SnapshotStep {
 };
 
 // From the snapshot with figures `before` to the one with `after`: a
-// restart when after's total battles are fewer, else a change. The one rule
-// for the history and for a watch of one file.
+// restart when after's total battles are fewer, or when after's bytes are
+// an earlier snapshot's (`repeats_earlier`) and before's total battles are
+// fewer (a restore); else a change. The one rule for the history and for a
+// watch of one file.
+SnapshotStep step_between(const RecordFigures& before, const RecordFigures& after,
+                          bool repeats_earlier);
 SnapshotStep step_between(const RecordFigures& before, const RecordFigures& after);
 
 // The step to entries[index] from entries[index - 1]; kind first for index 0.

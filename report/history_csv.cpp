@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "report/figure_text.h"
+#include "report/roster_utf8.h"
+#include "report/sessions.h"
+#include "report/shown_figures.h"
 #include "report/utc_time.h"
 #include "report/utf8_text.h"
 
@@ -62,12 +65,24 @@ bool needs_quotes(const unsigned char* bytes, std::size_t length)
     return false;
 }
 
-// One field of any bytes: repaired to UTF-8, quoted when RFC 4180 asks.
+// A cell a spreadsheet may take for a formula ("=HYPERLINK(...).sav",
+// "+cmd.sav"): it gets a leading ' so that it stays text.
+bool reads_as_formula(const unsigned char* bytes, std::size_t length)
+{
+    return length > 0 && (bytes[0] == '=' || bytes[0] == '+' || bytes[0] == '-' ||
+                          bytes[0] == '@' || bytes[0] == '\t' || bytes[0] == '\r');
+}
+
+// One field of any bytes: repaired to UTF-8, quoted when RFC 4180 asks,
+// kept from reading as a formula.
 void put_field(RowOut& row, const unsigned char* bytes, std::size_t length)
 {
     const bool quoted = needs_quotes(bytes, length);
     if (quoted) {
         put(row, '"');
+    }
+    if (reads_as_formula(bytes, length)) {
+        put(row, '\'');
     }
     std::size_t at = 0;
     while (at < length && !row.full) {
@@ -89,20 +104,16 @@ void put_field(RowOut& row, const unsigned char* bytes, std::size_t length)
     }
 }
 
-void put_number_text(RowOut& row, const char (&text)[NUMBER_TEXT_SIZE])
+void put_text(RowOut& row, const char* text)
 {
-    std::size_t length = 0;
-    while (length < NUMBER_TEXT_SIZE && text[length] != '\0') {
-        ++length;
-    }
-    put_text(row, text, length);
+    put_text(row, text, text_length(text));
 }
 
 void put_number(RowOut& row, WideInteger value)
 {
     char text[NUMBER_TEXT_SIZE];
     write_full_digits(value, text);
-    put_number_text(row, text);
+    put_text(row, text);
 }
 
 void put_number(RowOut& row, std::int64_t value)
@@ -110,70 +121,115 @@ void put_number(RowOut& row, std::int64_t value)
     put_number(row, to_wide_integer(value));
 }
 
-constexpr char OVERALL_FIELDS[] =
-    "time,file,battles,wins,losses,draws,disconnections,win_rate,average_rating";
-constexpr const char* SLOT_FIELDS[] = {" battles", " wins", " losses", " draws", " rating"};
+// The fields' names, by ShownFigure: of the whole record, and after a
+// slot's name (the whole record's win rate alone has no slot field).
+struct CsvNames {
+    const char* whole_record;
+    const char* slot;
+};
+
+constexpr CsvNames CSV_NAMES[SHOWN_FIGURE_COUNT] = {
+    {"battles", " battles"}, {"wins", " wins"}, {"losses", " losses"},         {"draws", " draws"},
+    {"disconnections", ""},  {"win_rate", ""},  {"average_rating", " rating"},
+};
+
+bool shown(CountsOf counts, std::size_t figure)
+{
+    return shows_figure(RecordView::csv, counts, static_cast<ShownFigure>(figure));
+}
 
 // The roster's UTF-8 names need neither quotes nor repair (the tests read
 // the header back), so the header's fields are written as they are.
 void put_header(RowOut& row)
 {
     put_text(row, "\xEF\xBB\xBF", 3);
-    put_text(row, OVERALL_FIELDS, sizeof OVERALL_FIELDS - 1);
-    for (const std::size_t slot : SHOWN_SLOTS) {
-        const char* name = ROSTER[slot].utf8_name;
-        std::size_t name_length = 0;
-        while (name[name_length] != '\0') {
-            ++name_length;
-        }
-        for (const char* field : SLOT_FIELDS) {
+    put_text(row, "time,file");
+    for (std::size_t i = 0; i < SHOWN_FIGURE_COUNT; ++i) {
+        if (shown(CountsOf::whole_record, i)) {
             put(row, ',');
-            put_text(row, name, name_length);
-            std::size_t field_length = 0;
-            while (field[field_length] != '\0') {
-                ++field_length;
+            put_text(row, CSV_NAMES[i].whole_record);
+        }
+    }
+    for (const std::size_t slot : SHOWN_SLOTS) {
+        for (std::size_t i = 0; i < SHOWN_FIGURE_COUNT; ++i) {
+            if (shown(CountsOf::slot, i)) {
+                put(row, ',');
+                put_text(row, utf8_name(slot));
+                put_text(row, CSV_NAMES[i].slot);
             }
-            put_text(row, field, field_length);
         }
     }
     put_text(row, "\r\n", 2);
 }
 
+void put_figures(RowOut& row, const RecordCounts& counts, CountsOf of)
+{
+    for (std::size_t i = 0; i < SHOWN_FIGURE_COUNT; ++i) {
+        if (shown(of, i)) {
+            char text[NUMBER_TEXT_SIZE];
+            write_figure(counts, static_cast<ShownFigure>(i), text);
+            put(row, ',');
+            put_text(row, text);
+        }
+    }
+}
+
+void put_time(RowOut& row, std::int64_t seconds)
+{
+    char time[UTC_TIME_TEXT_LENGTH];
+    put_text(row, time, write_utc_time(seconds, time, sizeof time));
+}
+
 void put_snapshot(RowOut& row, const History& history, std::size_t index)
 {
     const HistoryEntry& entry = history.entries[index];
-    char time[UTC_TIME_TEXT_LENGTH];
-    put_text(row, time, write_utc_time(entry.time, time, sizeof time));
+    put_time(row, entry.time);
     put(row, ',');
     const SnapshotName name = snapshot_name(history, index);
     put_field(row, name.bytes, name.length);
 
     const RecordFigures figures = snapshot_figures(history, index);
-    const RecordCounts& overall = figures.overall;
-    const std::int64_t counts[] = {overall.battles, overall.wins, overall.losses, overall.draws,
-                                   overall.disconnects};
+    put_figures(row, figures.overall, CountsOf::whole_record);
+    for (const RecordCounts& slot : figures.slots) {
+        if (row.full) {
+            return;
+        }
+        put_figures(row, slot, CountsOf::slot);
+    }
+    put_text(row, "\r\n", 2);
+}
+
+constexpr char SESSION_FIELDS[] =
+    "\xEF\xBB\xBFstart,end,snapshots,restarts,battles,wins,losses,draws,disconnections,"
+    "win_rate,average_rating_before,average_rating_after,best_win_streak\r\n";
+
+void put_session(RowOut& row, const Session& session)
+{
+    put_time(row, session.start);
+    put(row, ',');
+    put_time(row, session.end);
+    const RecordCounts& played = session.played.overall;
+    const std::int64_t counts[] = {static_cast<std::int64_t>(session.last - session.first + 1),
+                                   static_cast<std::int64_t>(session.restarts),
+                                   played.battles,
+                                   played.wins,
+                                   played.losses,
+                                   played.draws,
+                                   played.disconnects};
     for (const std::int64_t count : counts) {
         put(row, ',');
         put_number(row, count);
     }
     put(row, ',');
     char win_rate[NUMBER_TEXT_SIZE];
-    write_rate(Rate::win_rate, overall.wins, overall.battles, win_rate);
-    put_number_text(row, win_rate);
+    write_rate(Rate::win_rate, played.wins, played.battles, win_rate);
+    put_text(row, win_rate);
     put(row, ',');
-    put_number(row, overall.rating);
-    for (const RecordCounts& slot : figures.slots) {
-        if (row.full) {
-            return;
-        }
-        const std::int64_t slot_counts[] = {slot.battles, slot.wins, slot.losses, slot.draws};
-        for (const std::int64_t count : slot_counts) {
-            put(row, ',');
-            put_number(row, count);
-        }
-        put(row, ',');
-        put_number(row, slot.rating);
-    }
+    put_number(row, session.from.overall.rating);
+    put(row, ',');
+    put_number(row, session.to.overall.rating);
+    put(row, ',');
+    put_number(row, session.best_win_streak);
     put_text(row, "\r\n", 2);
 }
 
@@ -199,6 +255,34 @@ std::size_t write_history_csv(const History& history, HistoryCsvCursor& cursor, 
         } else {
             ++cursor.row;
             cursor.offset = 0;
+        }
+    }
+    return written;
+}
+
+// NOLINTNEXTLINE(readability-non-const-parameter)
+std::size_t write_sessions_csv(const History& history, std::int64_t gap_seconds,
+                               SessionsCsvCursor& cursor, char* out, std::size_t capacity)
+{
+    std::size_t written = 0;
+    while (written < capacity && (cursor.row == 0 || cursor.first < history.count)) {
+        RowOut row = {out + written, capacity - written, cursor.offset, 0, false};
+        std::size_t next = cursor.first;
+        if (cursor.row == 0) {
+            put_text(row, SESSION_FIELDS, sizeof SESSION_FIELDS - 1);
+        } else {
+            const Session session = session_at(history, cursor.first, gap_seconds);
+            put_session(row, session);
+            next = session.last + 1;
+        }
+        const std::size_t taken = row.position > cursor.offset ? row.position - cursor.offset : 0;
+        written += taken;
+        if (row.full) {
+            cursor.offset += taken;
+        } else {
+            ++cursor.row;
+            cursor.offset = 0;
+            cursor.first = next;
         }
     }
     return written;

@@ -9,12 +9,15 @@
 //   NAME battles,NAME wins,NAME losses,NAME draws,NAME rating
 // One row per snapshot in the history's order: its time as
 // YYYY-MM-DDTHH:MM:SSZ, its file name (invalid UTF-8 repaired, see
-// next_utf8), the counts in full digits, win_rate as the report shows it
+// next_utf8; one that begins with =, +, -, @, a tab or a carriage return
+// gets a leading ', so that a spreadsheet does not take it for a formula),
+// the counts in full digits, win_rate as the report shows it
 // ("57.94"), average_rating in full digits, then each shown slot's counts and
 // rating. No other rows.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "report/history.h"
 
@@ -33,3 +36,20 @@ struct HistoryCsvCursor {
 // calls.
 std::size_t write_history_csv(const History& history, HistoryCsvCursor& cursor, char* out,
                               std::size_t capacity);
+
+// The sessions of a history (report/sessions.h) as CSV, by the same rules,
+// with this header and one row per session in time order:
+//   start,end,snapshots,restarts,battles,wins,losses,draws,disconnections,
+//   win_rate,average_rating_before,average_rating_after,best_win_streak
+// start and end as YYYY-MM-DDTHH:MM:SSZ, what the session played in full
+// digits, win_rate its wins over its battles as the report rounds it ("0.00"
+// with none), the average rating before and after in full digits.
+struct SessionsCsvCursor {
+    std::size_t row;    // 0: the byte order mark and the header; else a session's row
+    std::size_t offset; // bytes of the row written
+    std::size_t first;  // the first snapshot of the row's session
+};
+
+// As write_history_csv, for the sessions split by `gap_seconds`.
+std::size_t write_sessions_csv(const History& history, std::int64_t gap_seconds,
+                               SessionsCsvCursor& cursor, char* out, std::size_t capacity);

@@ -48,6 +48,27 @@ RecordFigures figures_difference(const RecordFigures& after, const RecordFigures
     return change;
 }
 
+// A sum of counts is the sum of many steps' differences; the rating takes
+// the wide difference with the second term negated.
+RecordCounts counts_sum(const RecordCounts& a, const RecordCounts& b)
+{
+    WideInteger minus_b = b.rating;
+    minus_b.negative = !minus_b.negative && !is_zero(minus_b);
+    return {a.battles + b.battles,         a.wins + b.wins,
+            a.losses + b.losses,           a.draws + b.draws,
+            a.disconnects + b.disconnects, wide_difference(a.rating, minus_b)};
+}
+
+RecordFigures figures_sum(const RecordFigures& a, const RecordFigures& b)
+{
+    RecordFigures sum{};
+    sum.overall = counts_sum(a.overall, b.overall);
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        sum.slots[i] = counts_sum(a.slots[i], b.slots[i]);
+    }
+    return sum;
+}
+
 bool counts_are_zero(const RecordCounts& counts)
 {
     return counts.battles == 0 && counts.wins == 0 && counts.losses == 0 && counts.draws == 0 &&

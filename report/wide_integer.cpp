@@ -103,3 +103,9 @@ WideInteger wide_difference(WideInteger a, WideInteger b)
     const WideSum y = twos_complement(b);
     return sum_value({x.high - y.high - (x.low < y.low ? 1 : 0), x.low - y.low});
 }
+
+bool wide_less(WideInteger a, WideInteger b)
+{
+    const WideInteger difference = wide_difference(b, a);
+    return !difference.negative && (difference.high != 0 || difference.low != 0);
+}

@@ -37,3 +37,6 @@ std::size_t wide_decimal_digits(WideInteger value, char (&digits)[WIDE_DIGITS_MA
 
 // a - b; exact while both magnitudes are below 2^126.
 WideInteger wide_difference(WideInteger a, WideInteger b);
+
+// Whether a < b; exact while both magnitudes are below 2^126.
+bool wide_less(WideInteger a, WideInteger b);

@@ -38,7 +38,7 @@ summary=$out/history.txt.new
         "$(nproc) cores"
     echo
     python3 bench/history_bench.py "$root/build/bench-tool/cli/quillmere-report" \
-        "$root/build/windows/cli/quillmere-report.exe" "$root/build/windows/tests/watch_writer.exe" \
+        "$root/build/windows/cli/quillmere-report.exe" "$root/build/windows/tests/tool/watch_writer.exe" \
         "$root/scripts/wine-run"
 } | tee "$summary"
 mv "$summary" "$out/history.txt"

@@ -18,7 +18,7 @@ if [[ $# -ge 1 ]]; then
 elif [[ ! -e build/run/Rating.sav ]]; then
     cmake --preset native >/dev/null
     cmake --build --preset native --target write_sample_rating
-    build/native/tests/write_sample_rating build/run/Rating.sav
+    build/native/scripts/write_sample_rating build/run/Rating.sav
 fi
 
 export QUILLMERE_WINEPREFIX="${QUILLMERE_WINEPREFIX:-$PWD/build/run/wine-prefix}"

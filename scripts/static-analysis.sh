@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # clang-tidy (checks in .clang-tidy) and cppcheck over the project's own code:
-# rating/, report/, app/, cli/, web/, tests/, fuzz/ and bench/. Exits non-zero
-# on any finding of either.
+# rating/, report/, app/, cli/, web/, tests/, fuzz/, bench/ and the sample
+# writer in scripts/. Exits non-zero on any finding of either.
 #
 # The compile commands come from the build trees scripts/test.sh builds, each
 # configured here again with the test command's options (configure only,
@@ -41,7 +41,7 @@ list_sources() {
     python3 - "$root" "$@" <<'EOF'
 import json, re, sys
 root, database, *exclude = sys.argv[1:]
-own = re.compile(re.escape(root) + r"/(rating|report|app|cli|web|tests|fuzz|bench)/.*\.cpp$")
+own = re.compile(re.escape(root) + r"/(rating|report|app|cli|web|tests|fuzz|bench|scripts)/.*\.cpp$")
 skip = set()
 for other in exclude:
     skip |= {entry["file"] for entry in json.load(open(other))}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the page, opens it in headless Chromium with a month of a player's
-# copies and saves the pictures of it for the README: the whole page at a
-# desktop width, and the history on a phone's screen (390 x 844):
+# copies and saves the pictures of it for the README and docs/page.md: the
+# whole page at a desktop width, and the history on a phone's screen
+# (390 x 844):
 #   scripts/web-screenshot.sh [desktop.png [phone.png]]
 #   (default docs/web.png and docs/web-phone.png)
 set -euo pipefail

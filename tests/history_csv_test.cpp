@@ -7,7 +7,9 @@
 #include "fixtures.h"
 #include "report/history.h"
 #include "report/history_csv.h"
+#include "report/sessions.h"
 #include "rfc4180_reader.h"
+#include "tests/support/snapshot_sets.h"
 
 namespace {
 
@@ -139,6 +141,16 @@ TEST(HistoryCsv, FileNamesAreQuotedAndRepairedAndReadBackWhole)
         {"\x93\xBC.sav", "\xEF\xBF\xBD\xEF\xBF\xBD.sav", false},
         {"\xE3\x81,\"", "\xEF\xBF\xBD,\"", true},
         {SLOT_1 + ".sav", SLOT_1 + ".sav", false},
+        // What a spreadsheet would run as a formula stays text.
+        {"=HYPERLINK(\"http:x\",\"y\").sav", "'=HYPERLINK(\"http:x\",\"y\").sav", true},
+        {"+cmd.sav", "'+cmd.sav", false},
+        {"-2.sav", "'-2.sav", false},
+        {"@SUM(1).sav", "'@SUM(1).sav", false},
+        {"\tx.sav", "'\tx.sav", false},
+        {"\rx.sav", "'\rx.sav", true},
+        {"a=b.sav", "a=b.sav", false},
+        {" =x.sav", " =x.sav", false},
+        {"\n=x.sav", "\n=x.sav", true},
     };
     std::vector<Copy> copies;
     std::int64_t time = 1709294400;
@@ -167,4 +179,65 @@ TEST(HistoryCsv, FileNamesAreQuotedAndRepairedAndReadBackWhole)
         SCOPED_TRACE(capacity);
         EXPECT_EQ(csv_of(kept.history, capacity), csv);
     }
+}
+
+namespace {
+
+// The sessions CSV written through a buffer of `capacity` bytes at a time.
+std::string sessions_csv_of(const History& history, std::int64_t gap, std::size_t capacity)
+{
+    std::string text;
+    std::vector<char> buffer(capacity);
+    SessionsCsvCursor cursor = {};
+    while (const std::size_t written =
+               write_sessions_csv(history, gap, cursor, buffer.data(), capacity)) {
+        EXPECT_LE(written, capacity);
+        text.append(buffer.data(), written);
+    }
+    EXPECT_EQ(write_sessions_csv(history, gap, cursor, buffer.data(), capacity), 0u);
+    return text;
+}
+
+const std::string SESSIONS_HEADER =
+    "\xEF\xBB\xBFstart,end,snapshots,restarts,battles,wins,losses,draws,disconnections,"
+    "win_rate,average_rating_before,average_rating_after,best_win_streak\r\n";
+
+} // namespace
+
+TEST(SessionsCsv, OneRowPerSessionAfterTheFixedHeader)
+{
+    // Slot 0 plays every battle; its rating is the average. An evening of
+    // three saves and a fresh file, then after a gap one of nothing played.
+    const std::int64_t evening = 20 * 3600; // 2024-03-01T20:00:00Z
+    const std::vector<Snap> snaps = {
+        {0, 10, 10, 0, 0, 20, 1500, 0, 1500},
+        {evening, 12, 10, 0, 0, 22, 1516, 0, 1500},
+        {evening + 600, 12, 11, 1, 0, 24, 1510, 0, 1500},
+        {evening + 1200, 1, 0, 0, 0, 1, 1508, 0, 1500},
+        {evening + 1800, 2, 0, 0, 1, 3, 1516, 0, 1500},
+        {evening + 5 * 3600, 2, 0, 0, 1, 3, 1516, 0, 1500, 0, 7},
+    };
+    SnapshotSet set;
+    read_set(set, snaps);
+    const std::string csv = sessions_csv_of(set.history, SESSION_GAP_SECONDS, 1 << 16);
+    EXPECT_EQ(csv,
+              SESSIONS_HEADER +
+                  "2024-03-01T00:00:00Z,2024-03-01T00:00:00Z,1,0,0,0,0,0,0,0.00,1500,1500,0\r\n"
+                  "2024-03-01T20:00:00Z,2024-03-01T20:30:00Z,4,1,6,3,1,1,1,50.00,1500,1516,2\r\n"
+                  "2024-03-02T01:00:00Z,2024-03-02T01:00:00Z,1,0,0,0,0,0,0,0.00,1516,1516,0\r\n");
+    for (const std::size_t capacity : {1, 2, 5, 64, 1000}) {
+        SCOPED_TRACE(capacity);
+        EXPECT_EQ(sessions_csv_of(set.history, SESSION_GAP_SECONDS, capacity), csv);
+    }
+    const auto records = read_rfc4180(csv.substr(3));
+    ASSERT_TRUE(records.has_value());
+    EXPECT_EQ(records->size(), 4u);
+    // The evening's saves are ten minutes apart: a gap of ten minutes keeps
+    // them together, one second less splits them.
+    EXPECT_EQ(read_rfc4180(sessions_csv_of(set.history, 600, 7).substr(3))->size(), 4u);
+    EXPECT_EQ(read_rfc4180(sessions_csv_of(set.history, 599, 64).substr(3))->size(), 7u);
+
+    SnapshotSet none;
+    read_set(none, {});
+    EXPECT_EQ(sessions_csv_of(none.history, SESSION_GAP_SECONDS, 3), SESSIONS_HEADER);
 }

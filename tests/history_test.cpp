@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "report/average_rating.h"
 #include "report/check_line.h"
 #include "report/format_piece.h"
 #include "report/history.h"
 #include "report/record_counts.h"
 #include "report/skip_line.h"
-#include "tests/same_figures.h"
+#include "tests/support/same_figures.h"
 
 namespace {
 
@@ -172,6 +173,7 @@ TEST(History, SetsOfCopiesGiveTheirOrderAndSteps)
     const Play fresh = {2, 1, 1, 1510, 1, 1495, 0};        // a new file
     const Play fresh_on = {3, 2, 2, 1520, 1, 1495, 0};
     const Play start_other_bytes = {10, 6, 4, 1510, 6, 1490, 77};
+    const Play one_battle = {1, 1, 1, 1511, 0, 1490, 0};
     const Row rows[] = {
         {"times from kept names and from file times",
          {{"Rating-20240301T020000Z.sav", T + 999999, won_twice},
@@ -261,6 +263,63 @@ TEST(History, SetsOfCopiesGiveTheirOrderAndSteps)
          {"\xFF\xFE @" + std::to_string(T), " @" + std::to_string(T),
           "a,\"b\"\r\n @" + std::to_string(T)},
          {"first", "change +2 +2 +22 0:+22", "change +3 +1 +8 0:+8 10:-20"},
+         0},
+        {"a restored backup: the file reset, then an earlier copy put back",
+         {{"1.sav", T, start},
+          {"2.sav", T + 1, won_twice},
+          {"3.sav", T + 2, fresh},
+          {"4.sav", T + 3, won_twice},
+          {"5.sav", T + 4, both_played}},
+         {"taken", "taken", "taken", "taken", "taken"},
+         {"1.sav @" + std::to_string(T), "2.sav @" + std::to_string(T + 1),
+          "3.sav @" + std::to_string(T + 2), "4.sav @" + std::to_string(T + 3),
+          "5.sav @" + std::to_string(T + 4)},
+         {"first", "change +2 +2 +22 0:+22", "restart", "restart", "change +3 +1 +8 0:+8 10:-20"},
+         0},
+        {"an old state with a later time, after more battles, is dropped",
+         {{"1.sav", T, start},
+          {"2.sav", T + 1, won_twice},
+          {"3.sav", T + 2, start},
+          {"4.sav", T + 3, both_played}},
+         {"taken", "taken", "taken", "taken"},
+         {"1.sav @" + std::to_string(T), "2.sav @" + std::to_string(T + 1),
+          "4.sav @" + std::to_string(T + 3)},
+         {"first", "change +2 +2 +22 0:+22", "change +3 +1 +8 0:+8 10:-20"},
+         1},
+        {"a restore copied twice is one restore",
+         {{"1.sav", T, won_twice},
+          {"2.sav", T + 1, fresh},
+          {"3.sav", T + 2, won_twice},
+          {"4.sav", T + 3, won_twice}},
+         {"taken", "taken", "taken", "taken"},
+         {"1.sav @" + std::to_string(T), "2.sav @" + std::to_string(T + 1),
+          "3.sav @" + std::to_string(T + 2)},
+         {"first", "restart", "restart"},
+         1},
+        {"within one second the kept names first, by number, then the others",
+         {{"Rating-20240301T000000Z-10.sav", 5, won_twice},
+          {"a.sav", T, one_battle},
+          {"Rating-20240301T000000Z-2.sav", 5, fresh},
+          {"Rating-20240301T000000Z.sav", 5, start},
+          {"Rating-20240301T000000Z-9.sav", 5, fresh_on}},
+         {"taken", "taken", "taken", "taken", "taken"},
+         {"Rating-20240301T000000Z.sav @" + std::to_string(T),
+          "Rating-20240301T000000Z-2.sav @" + std::to_string(T),
+          "Rating-20240301T000000Z-9.sav @" + std::to_string(T),
+          "Rating-20240301T000000Z-10.sav @" + std::to_string(T), "a.sav @" + std::to_string(T)},
+         {"first", "restart", "change +1 +1 +10 0:+10", "change +9 +6 +12 0:+12 10:-5", "restart"},
+         0},
+        {"a restore kept within the second of the reset",
+         {{"Rating-20240301T000000Z.sav", 5, won_twice},
+          {"Rating-20240301T000001Z.sav", 5, fresh},
+          {"Rating-20240301T000001Z-2.sav", 5, won_twice},
+          {"Rating-20240301T000001Z-3.sav", 5, both_played}},
+         {"taken", "taken", "taken", "taken"},
+         {"Rating-20240301T000000Z.sav @" + std::to_string(T),
+          "Rating-20240301T000001Z.sav @" + std::to_string(T + 1),
+          "Rating-20240301T000001Z-2.sav @" + std::to_string(T + 1),
+          "Rating-20240301T000001Z-3.sav @" + std::to_string(T + 1)},
+         {"first", "restart", "restart", "change +3 +1 +8 0:+8 10:-20"},
          0},
         {"nothing valid", {{"cut.sav", T, start, Damage::short_file}}, {"short_file"}, {}, {}, 0},
     };
@@ -384,13 +443,39 @@ TEST(History, KeptWordsGiveTheImagesFiguresAndSteps)
 
         const RecordFigures earlier = record_figures(before);
         const SnapshotStep step = step_between(earlier, expected);
+        // Bytes seen before: a restart too where battles rose.
+        EXPECT_EQ(step_between(earlier, expected, true).kind,
+                  expected.overall.battles == earlier.overall.battles ? step.kind
+                                                                      : StepKind::restart);
         if (expected.overall.battles < earlier.overall.battles) {
             EXPECT_EQ(step.kind, StepKind::restart);
             EXPECT_EQ(step.played_count, 0u);
             EXPECT_FALSE(any_change(step.change));
         } else {
             EXPECT_EQ(step.kind, StepKind::change);
-            const RecordFigures change = figures_difference(expected, earlier);
+            // The change spelled from the two images' own numbers.
+            const auto minus = [](std::int32_t after, std::int32_t was) {
+                return std::int64_t{after} - std::int64_t{was};
+            };
+            const RatingHeader& now = image.header;
+            const RatingHeader& then = before.header;
+            RecordFigures change{};
+            change.overall = {minus(now.total_battles, then.total_battles),
+                              minus(now.total_wins, then.total_wins),
+                              minus(now.total_losses, then.total_losses),
+                              minus(now.total_draws, then.total_draws),
+                              minus(now.total_disconnects, then.total_disconnects),
+                              wide_difference(average_rating(image), average_rating(before))};
+            for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+                const CharacterRecord& a = image.characters[SHOWN_SLOTS[i]];
+                const CharacterRecord& b = before.characters[SHOWN_SLOTS[i]];
+                change.slots[i] = {minus(a.battles, b.battles),
+                                   minus(a.wins, b.wins),
+                                   minus(a.losses, b.losses),
+                                   minus(a.draws, b.draws),
+                                   0,
+                                   to_wide_integer(minus(a.rating, b.rating))};
+            }
             EXPECT_TRUE(same_figures(step.change, change));
             std::size_t played = 0;
             for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {

@@ -308,3 +308,41 @@ TEST(RecordChanges, ExtremeWordsChangeExactly)
         change_between(after, before); // NOLINT(readability-suspicious-call-argument)
     EXPECT_EQ(digits(back.overall.rating), "23058430083547004927");
 }
+
+TEST(RecordSums, FieldByFieldAndExactPast64Bits)
+{
+    // Two stretches of an evening: 3 battles, then 2 with a rating fall.
+    RecordFigures first{};
+    first.overall = {3, 2, 1, 0, 0, to_wide_integer(12)};
+    first.slots[0] = {3, 2, 1, 0, 0, to_wide_integer(12)};
+    RecordFigures second{};
+    second.overall = {2, 0, 1, 0, 1, to_wide_integer(-20)};
+    second.slots[0] = {1, 0, 1, 0, 0, to_wide_integer(-8)};
+    second.slots[SHOWN_SLOT_COUNT - 1] = {1, 0, 0, 1, 0, to_wide_integer(5)};
+    const RecordFigures sum = figures_sum(first, second);
+    EXPECT_EQ(sum.overall.battles, 5);
+    EXPECT_EQ(sum.overall.wins, 2);
+    EXPECT_EQ(sum.overall.losses, 2);
+    EXPECT_EQ(sum.overall.draws, 0);
+    EXPECT_EQ(sum.overall.disconnects, 1);
+    EXPECT_EQ(digits(sum.overall.rating), "-8");
+    EXPECT_EQ(sum.slots[0].battles, 4);
+    EXPECT_EQ(digits(sum.slots[0].rating), "4");
+    EXPECT_EQ(sum.slots[SHOWN_SLOT_COUNT - 1].draws, 1);
+    EXPECT_EQ(digits(sum.slots[SHOWN_SLOT_COUNT - 1].rating), "5");
+    EXPECT_FALSE(any_change(figures_sum(first, figures_difference(RecordFigures{}, first))));
+
+    // before + (after - before) is after, averages past 2^64 and all.
+    RatingImage before = default_rating_image();
+    before.header = {1396, 0, INT32_MIN, INT32_MAX, 0, 0, 0};
+    before.characters[0] = {INT32_MAX, 1, 0, 0, 0, {}};
+    const RatingImage after = widest_average_image();
+    const RecordFigures back = figures_sum(record_figures(before), change_between(before, after));
+    EXPECT_EQ(digits(back.overall.rating), "-23058430081399521280");
+    EXPECT_EQ(back.overall.battles, record_figures(after).overall.battles);
+    EXPECT_EQ(digits(back.slots[0].rating), std::to_string(INT32_MIN));
+    const RecordFigures zero_sum = figures_sum(
+        record_figures(after), figures_difference(RecordFigures{}, record_figures(after)));
+    EXPECT_FALSE(any_change(zero_sum));
+    EXPECT_FALSE(zero_sum.overall.rating.negative); // never a negative zero
+}

@@ -61,13 +61,20 @@ TEST(RecordWords, WordsAreFoundByName)
         {RecordWord::overall, "overall", "Overall", "通算"},
         {RecordWord::battles, "battles", "Battles", "対戦数"},
         {RecordWord::disconnects, "disconnects", "Disconnections", "切断"},
+        {RecordWord::win_rate, "win_rate", "Win rate", "勝率"},
         {RecordWord::no_change, "no_change", "No change.", "変化なし。"},
         {RecordWord::wrong_size_word, "wrong_size_word", "the size word is wrong",
          "サイズの値が正しくない"},
         {RecordWord::computed, "computed", "computed", "計算値"},
+        {RecordWord::unreadable, "unreadable",
+         "The file could not be read:", "ファイルを読めませんでした:"},
         {RecordWord::separator, "separator", ", ", "、"},
         {RecordWord::restart, "restart", "restart", "リスタート"},
         {RecordWord::played, "played", "Characters played", "使用キャラクター"},
+        {RecordWord::time, "time", "Time", "時刻"},
+        {RecordWord::change, "change", "Change", "変化"},
+        {RecordWord::streak, "streak", "Streak", "連勝・連敗"},
+        {RecordWord::restarts, "restarts", "Restarts", "リスタート回数"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -6,7 +6,7 @@
 
 #include <charconv>
 
-#include "tests/code_page_text.h"
+#include "tests/support/code_page_text.h"
 
 std::vector<std::wstring> wide_arguments()
 {

@@ -31,7 +31,7 @@
 #include "rating/load_rating_image.h"
 #include "rating/rating_image.h"
 #include "rating_files.h"
-#include "tests/code_page_text.h"
+#include "tests/support/code_page_text.h"
 #include "waiting.h"
 #include "window_reading.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/program_names.h"
 #include "checks.h"
-#include "tests/code_page_text.h"
+#include "tests/support/code_page_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "checks.h"
 #include "fixtures.h"
 #include "resources/resource.h"
-#include "tests/code_page_text.h"
+#include "tests/support/code_page_text.h"
 #include "waiting.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "tests/code_page_text.h"
+#include "tests/support/code_page_text.h"
 #else
 #include <fcntl.h>
 #include <unistd.h>

@@ -18,9 +18,9 @@ import threading
 import time
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE))
-sys.path.insert(0, str(HERE / "web"))
+TESTS = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(TESTS / "support"))
+sys.path.insert(0, str(TESTS / "web"))
 from browser import NETWORK_SCHEMES, Browser, PageFailure  # noqa: E402
 from report_reference import sealed  # noqa: E402
 

@@ -1,4 +1,4 @@
-#include "tests/code_page_text.h"
+#include "tests/support/code_page_text.h"
 
 std::wstring wide_from_code_page(UINT code_page, std::string_view text)
 {

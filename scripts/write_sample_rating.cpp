@@ -1,5 +1,5 @@
 // Writes a sealed sample "Rating.sav" with plausible figures, for trying the
-// program and the report tool, and for the README's screenshot and samples:
+// program and the report tool, and for the screenshots and the tool's samples:
 //   write_sample_rating PATH [--later | --one-more | --fresh]
 // --later writes the same player after one more session, --one-more after
 // one more won match beyond that, --fresh a file just begun (for a restart).

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Writes the report tool's sample outputs into README.md (between the
+# Writes the report tool's sample outputs into docs/report-tool.md (between the
 # "report-tool samples" markers) from the real output of the sample file, a
 # copy of it one session later and a damaged copy; and its samples over time
 # (between the "over-time samples" markers): a folder of backups with kept
@@ -7,10 +7,12 @@
 # (TZ=UTC), and the files' times are set, so the samples are the same on
 # every machine.
 #
-#   scripts/readme-samples.sh                  build natively, then rewrite README.md
-#   scripts/readme-samples.sh --check [TOOL WRITER]
-#                                              fail when README.md is not what the
-#                                              tool prints now (a test runs this)
+#   scripts/tool-samples.sh                  build natively, then rewrite
+#                                            docs/report-tool.md
+#   scripts/tool-samples.sh --check [TOOL WRITER]
+#                                            fail when docs/report-tool.md is not
+#                                            what the tool prints now (a test
+#                                            runs this)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -26,7 +28,7 @@ else
     cmake --preset native -S "$root" >/dev/null
     cmake --build --preset native --target quillmere-report write_sample_rating >/dev/null
     tool="$root/build/native/cli/quillmere-report"
-    writer="$root/build/native/tests/write_sample_rating"
+    writer="$root/build/native/scripts/write_sample_rating"
 fi
 
 export TZ=UTC
@@ -52,7 +54,7 @@ sample() {
 }
 
 {
-    echo '<!-- report-tool samples: written by scripts/readme-samples.sh -->'
+    echo '<!-- report-tool samples: written by scripts/tool-samples.sh -->'
     echo
     echo 'The report, as the window shows it:'
     echo
@@ -120,7 +122,7 @@ watch_sample() {
 }
 
 {
-    echo '<!-- over-time samples: written by scripts/readme-samples.sh -->'
+    echo '<!-- over-time samples: written by scripts/tool-samples.sh -->'
     echo
     echo 'A folder of backups (a damaged copy, a copy of the same bytes under another'
     echo 'name and a fresh file among them):'
@@ -139,21 +141,21 @@ watch_sample() {
     echo '<!-- end of over-time samples -->'
 } >over-time.md
 
-python3 - "$root/README.md" samples.md over-time.md "$check" <<'PY'
+python3 - "$root/docs/report-tool.md" samples.md over-time.md "$check" <<'PY'
 import re, sys
-readme_path, samples_path, over_time_path, check = sys.argv[1:5]
+doc_path, samples_path, over_time_path, check = sys.argv[1:5]
 check = check == "1"
-readme = open(readme_path, encoding="utf-8").read()
-updated = readme
+doc = open(doc_path, encoding="utf-8").read()
+updated = doc
 for path, name in ((samples_path, "report-tool"), (over_time_path, "over-time")):
     samples = open(path, encoding="utf-8").read().replace("\n\n<!-- end", "\n<!-- end")
     pattern = re.compile(r"<!-- %s samples:.*?<!-- end of %s samples -->\n" % (name, name), re.S)
     if not pattern.search(updated):
-        sys.exit("README.md has no %s samples markers" % name)
+        sys.exit("%s has no %s samples markers" % (doc_path, name))
     updated = pattern.sub(lambda _: samples, updated)
 if check:
-    if updated != readme:
-        sys.exit("README.md's samples are not the tool's output now; run scripts/readme-samples.sh")
+    if updated != doc:
+        sys.exit("%s: the samples are not the tool's output now; run scripts/tool-samples.sh" % doc_path)
 else:
-    open(readme_path, "w", encoding="utf-8").write(updated)
+    open(doc_path, "w", encoding="utf-8").write(updated)
 PY

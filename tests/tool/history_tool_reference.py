@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the report tool's --history --csv and --history --json over sets of
 copies (kept names and plain ones, file times to the nanosecond, duplicates,
-damaged and short copies, a restart, equal times, names that only look
+restored backups, damaged and short copies, a restart, equal times, names that only look
 kept, names a spreadsheet must quote) and compares what it prints, parsed
 back (Python's csv module for RFC 4180, json), with an independent reading
 of the same files: the names' times by a regular expression and the
@@ -28,6 +28,7 @@ import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 from report_reference import HIDDEN, NAMES, percent, random_word, sealed  # noqa: E402
 from report_tool_reference import (WORDS, expected_changes, expected_figures,  # noqa: E402
                                    fields, reading)
@@ -89,18 +90,32 @@ def expected_history(copies):
             skipped.append((name, "time_out_of_range"))
         else:
             battles = struct.unpack_from("<i", data, 8)[0]
-            taken.append(((time, battles, name_order(name), offered), name, time, data[:1396]))
+            # Within one second the kept names first, by their number.
+            order = (time, 0, name_order(name), battles, offered) if kept else \
+                (time, 1, battles, name_order(name), offered)
+            taken.append((order, name, time, data[:1396]))
     taken.sort(key=lambda entry: entry[0])
     snapshots, seen = [], set()
     for _, name, time, data in taken:
         if data not in seen:
             seen.add(data)
-            snapshots.append((name, time, data))
+            snapshots.append((name, time, data, False))
+        elif snapshots and battles_of(snapshots[-1][2]) < battles_of(data):
+            snapshots.append((name, time, data, True))  # a backup put back after a reset
     return snapshots, skipped
+
+
+def battles_of(data):
+    return struct.unpack_from("<i", data, 8)[0]
 
 
 def shown_name(name):
     return name.decode("utf-8", errors="replace")
+
+
+def csv_name(name):
+    """A name a spreadsheet would take for a formula gets a leading '."""
+    return ("'" if name[:1] in (b"=", b"+", b"-", b"@", b"\t", b"\r") else "") + shown_name(name)
 
 
 def csv_rows(snapshots):
@@ -110,9 +125,9 @@ def csv_rows(snapshots):
         header += ["%s %s" % (NAMES[k], f) for f in ("battles", "wins", "losses", "draws",
                                                        "rating")]
     rows = [header]
-    for name, time, data in snapshots:
+    for name, time, data, _ in snapshots:
         totals, records, average = fields(data)
-        row = [utc_text(time), shown_name(name)] + [str(n) for n in totals]
+        row = [utc_text(time), csv_name(name)] + [str(n) for n in totals]
         row += [percent(totals[1], totals[0], 2), str(average)]
         for k in SHOWN:
             rating, battles, wins, draws, losses = records[k]
@@ -123,12 +138,11 @@ def csv_rows(snapshots):
 
 def json_document(snapshots, skipped):
     out = []
-    for i, (name, time, data) in enumerate(snapshots):
+    for i, (name, time, data, restore) in enumerate(snapshots):
         snapshot = {"time": utc_text(time), "file": shown_name(name)}
         snapshot.update(expected_figures(data))
         previous = snapshots[i - 1][2] if i > 0 else None
-        restart = previous is not None and \
-            struct.unpack_from("<i", data, 8)[0] < struct.unpack_from("<i", previous, 8)[0]
+        restart = previous is not None and (restore or battles_of(data) < battles_of(previous))
         snapshot["restart"] = restart
         snapshot["change"] = None if previous is None or restart else \
             expected_changes(previous, data)
@@ -235,10 +249,17 @@ def fixed_set(system):
         (kept(t + 9600), 0, played_image(rng, 7)),
         (b"before 1970.sav", -10 * 10**9, played_image(rng, 8)),
         (b"damaged late.sav", (t + 20000) * 10**9, damaged(later, rng)),
+        (kept(t + 9000), 0, played_image(rng, 9)),           # a kept name first in its second
+        (b"reset.sav", (t + 30000) * 10**9, played_image(rng, 1)),
+        (b"restored.sav", (t + 30100) * 10**9, later),       # a backup put back: a restart
+        (b"after restore.sav", (t + 30200) * 10**9, played_image(rng, 25)),
+        (b"=HYPERLINK(1).sav", (t + 9900) * 10**9, played_image(rng, 9)),  # not a formula
+        (b"+cmd.sav", (t + 9910) * 10**9, played_image(rng, 10)),
     ]
     if system == "posix":
         copies.append((b'quote " here.sav', (t + 9700) * 10**9, played_image(rng, 6)))
         copies.append((b"bad \xff\xe3\x81 utf-8.sav", (t + 9800) * 10**9, played_image(rng, 6)))
+        copies.append((b"\tcmd.sav", (t + 9920) * 10**9, played_image(rng, 11)))
     return copies
 
 

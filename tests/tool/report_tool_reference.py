@@ -22,6 +22,7 @@ from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 from report_reference import (HIDDEN, NAMES, average_rating, check_value, percent,  # noqa: E402
                               random_word, report, sealed)
 

@@ -25,7 +25,7 @@ import threading
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 from report_reference import NAMES, average_rating, percent, sealed  # noqa: E402
 
 TEXT_FILES = ["battles", "wins", "losses", "draws", "disconnections", "win-rate",
@@ -39,7 +39,7 @@ WORDS = {  # the overlay's words, as a player reads them
     "ja": {"results": ["勝ち", "負け", "引き分け", "切断"], "restart": "リスタート",
            "fields": ["対戦数", "勝ち", "負け", "引き分け", "切断", "平均RP"], "separator": "、",
            "labels": {"wins": "勝ち", "losses": "負け", "win_rate": "勝率",
-                      "session": "セッション", "streak": "連続"}},
+                      "session": "セッション", "streak": "連勝・連敗"}},
     "en": {"results": ["Win", "Loss", "Draw", "Disconnection"], "restart": "restart",
            "fields": ["Battles", "Wins", "Losses", "Draws", "Disconnections", "Average rating"],
            "separator": ", ",
@@ -139,8 +139,9 @@ class Expected:
                                                move[2], sign(move[2] - move[1]))
         elif any(change) or average_change or risen:
             values = change + [average_change]
+            # The watch's change list: every count and the average, changed or not.
             listed = self.words["separator"].join(
-                "%s %s" % (name, sign(v)) for name, v in zip(self.words["fields"], values) if v)
+                "%s %s" % (name, sign(v)) for name, v in zip(self.words["fields"], values))
             played = self.words["separator"].join(
                 "%s %d → %d" % (NAMES[k], before.rating(k), after.rating(k)) for k in risen)
             self.last = listed + (" (%s)" % played if played else "")

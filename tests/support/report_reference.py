@@ -7,7 +7,7 @@ Python's own code page 932 codec for the text.
     report_reference.py COUNT SEED COMMAND...
 
 COMMAND reads sealed rating images on standard input and writes each report
-followed by a NUL (tests/print_reports.cpp)."""
+followed by a NUL (tests/support/print_reports.cpp)."""
 import random
 import struct
 import subprocess

@@ -1,0 +1,63 @@
+// Following a file: reading it again as the game writes it.
+
+const FOLLOW_SECONDS = 2;
+let following = null; // the file followed: {handle, seen, read, bytes, timer}
+
+// Reads the followed file again every few seconds, once its size and time
+// have stayed the same for one round, as the report tool's watch does; a
+// copy that is not valid is a write in progress and is passed over.
+async function poll() {
+    const state = following;
+    if (state === null || state.busy) {
+        return;
+    }
+    state.busy = true;
+    try {
+        const file = await state.handle.getFile();
+        const key = file.size + "/" + file.lastModified;
+        const settled = key === state.seen || state.read === null;
+        state.seen = key;
+        if (!settled || key === state.read) {
+            return;
+        }
+        state.read = key;
+        const copy = await read_copy(file);
+        const status = document.getElementById("follow-state");
+        if (copy.error !== undefined || load_bytes(BEFORE, copy.bytes) !== 0) {
+            status.textContent = fill("waiting", file.name);
+            return;
+        }
+        status.textContent = fill("following", file.name);
+        if (state.bytes && state.bytes.every((byte, i) => byte === copy.bytes[i])) {
+            return;
+        }
+        state.bytes = copy.bytes;
+        if (following === state) {
+            entries = entries.filter((entry) => entry.standing).concat([copy]);
+            update();
+        }
+    } finally {
+        state.busy = false;
+    }
+}
+
+async function follow() {
+    const button = document.getElementById("follow");
+    if (following !== null) {
+        clearInterval(following.timer);
+        following = null;
+        button.textContent = words.follow;
+        document.getElementById("follow-state").textContent = "";
+        return;
+    }
+    let handles;
+    try {
+        handles = await window.showOpenFilePicker();
+    } catch (error) {
+        return; // the player closed the picker
+    }
+    following = { handle: handles[0], seen: null, read: null, bytes: null };
+    following.timer = setInterval(poll, FOLLOW_SECONDS * 1000);
+    button.textContent = words.stop;
+    poll();
+}
