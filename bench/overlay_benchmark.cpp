@@ -20,7 +20,7 @@
 int main(int argc, char** argv)
 {
     const std::string folder = argc > 1 ? argv[1] : "overlay-benchmark";
-    const long updates = argc > 2 ? std::atol(argv[2]) : 2000;
+    const long updates = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 2000;
     if (updates < 1) {
         std::fprintf(stderr, "usage: quillmere_overlay_benchmark [FOLDER [UPDATES]]\n");
         return 2;

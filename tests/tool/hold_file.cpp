@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     }
     std::printf("%s\n", read_from_start(file).c_str());
     std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(argv[2])));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::strtol(argv[2], nullptr, 10)));
     std::printf("%s\n", read_from_start(file).c_str());
     close_held(file);
     return 0;
