@@ -253,6 +253,21 @@ def main():
         # The kept copies and the overlay in one folder.
         watch = Watch(command, folder, ["--keep", "ov", "--overlay", "ov"])
         expected = Expected(start, "ja")
+        # A text source reading all along: never part of a file, never none.
+        reading, torn = threading.Event(), []
+
+        def read_all_along():
+            while not reading.is_set():
+                for name in ("battles.txt", "overlay.json"):
+                    try:
+                        data = (overlay / name).read_bytes()
+                    except FileNotFoundError:
+                        continue  # not written yet
+                    whole = data.isdigit() if name == "battles.txt" else data.endswith(b"}\n")
+                    if not whole:
+                        torn.append((name, data[-40:]))
+
+        threading.Thread(target=read_all_along, daemon=True).start()
 
         def check(what):
             texts = {name: read_as_text_source(overlay / (name + ".txt"), failures)
@@ -319,6 +334,8 @@ def main():
                 wanted |= {"overlay.json", "overlay-data.js"}
             expect(what + ": the files rewritten", sorted(rewritten), sorted(wanted))
             previous = now
+        reading.set()
+        expect("read while written: part of a file", torn[:3], [])
         code, errors = watch.stop()
         expect("exit status", code, 0)
         held_lines = [line for line in errors.splitlines() if "wins.txt" in line]
