@@ -42,7 +42,7 @@ int run_started(const std::vector<std::string>& arguments)
     }
     Options options;
     std::string ignored;
-    const bool watching = parse_options(arguments, options, ignored) && options.has_watch;
+    const bool watching = parse_options(arguments, options, ignored) && options.watch.has_value();
     const int code = run_report_tool(arguments);
     if (arguments.empty()) {
         show_guide(code != FAILED);
