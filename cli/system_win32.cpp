@@ -552,7 +552,8 @@ bool alone_on_console()
 
 void wait_for_enter()
 {
-    write_output("Press Enter to close this window.\r\n", false);
+    std::string ignored;
+    write_output("Press Enter to close this window.\r\n", false, ignored);
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     wchar_t typed[64];
     DWORD count = 0;
