@@ -122,9 +122,9 @@ def core(text):
         count, offered, step, row, storage = history
         rows.append(("a history of %s snapshots in the core, per snapshot: offered and ordered; "
                      "its step; its CSV row" % "{:,.0f}".format(count),
-                     "%.0f ns; %.0f ns; %.0f ns" % (offered, step, row), NO_GOAL))
-        rows.append(("a history's storage per snapshot and its kept name", "%.0f B" % storage,
-                     NO_GOAL))
+                     "; ".join("{:,.0f} ns".format(ns) for ns in (offered, step, row)), NO_GOAL))
+        rows.append(("a history's storage per snapshot and its kept name",
+                     "{:,.0f} B".format(storage), NO_GOAL))
     return [], rows
 
 
@@ -241,8 +241,9 @@ def and_list(words):
     return words[0] if len(words) == 1 else ", ".join(words[:-1]) + " and " + words[-1]
 
 
-# Each section: its block's name in the document, the script that writes it,
-# its kept output, what the script is measured with, and its figures.
+# Each section (its block in the document is "performance SECTION"): the
+# script that writes it, its kept output, the facts of the run its figures
+# depend on, and its figures.
 SECTIONS = {
     "window": ("scripts/bench.sh", "build/bench/summary.txt",
                ("wine", "mingw"), window),

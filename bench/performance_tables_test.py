@@ -31,7 +31,7 @@ browser: Chromium 156.0.8078.159 built on Debian GNU/Linux 12 (bookworm)
 CORE = """core (load_rating_image + build_report into a string) against its read floor (open, read 1396 bytes, close): ratio 3.52
   the parts against the same floor: load_rating_image 1.90, build_report 1.61
 rating_check_value: 2.61 ns per byte
-history of 10000 snapshots, per snapshot: offered and ordered 412 ns, its step 35 ns, its CSV row 290 ns; storage 296 bytes per snapshot and its kept name
+history of 10000 snapshots, per snapshot: offered and ordered 1412 ns, its step 35 ns, its CSV row 290 ns; storage 296 bytes per snapshot and its kept name
 """
 
 HISTORY = """--history --csv of 10,000 files: 199.0 ms (median of 31); --check of the same files in one run: 150.3 ms
@@ -136,7 +136,7 @@ class Sections(unittest.TestCase):
             ("core", CORE, "the core natively", "3.52", "—"),
             ("core", CORE, "its two parts", "1.90; 1.61", "—"),
             ("core", CORE, "the check value", "2.61 ns", "—"),
-            ("core", CORE, "a history of 10,000 snapshots", "412 ns; 35 ns; 290 ns", "—"),
+            ("core", CORE, "a history of 10,000 snapshots", "1,412 ns; 35 ns; 290 ns", "—"),
             ("history", HISTORY, "`--history --csv` of 10,000 snapshot files",
              "1.44 (199 ms against 150 ms)", "≤ 1.5: holds"),
             ("history", HISTORY, "peak resident memory", "47 MiB natively (2.2 s); 60 MiB for the "
