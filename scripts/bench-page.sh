@@ -26,7 +26,7 @@ cmake --build --preset web >>"$log"
 source scripts/bench-facts.sh
 summary=$out/page.txt.new
 {
-    bench_facts "browser: $(/usr/bin/chromium --version)"
+    bench_facts "browser: $(/usr/bin/chromium --version 2>/dev/null)"
     # Debian's Python, which sees Debian's Selenium.
     /usr/bin/python3 tests/web/page_bench.py build/web/quillmere.html \
         "${QUILLMERE_BENCH_FILES:-10000}" "${QUILLMERE_BENCH_ROUNDS:-7}"
