@@ -202,35 +202,41 @@ def page(text):
                      % ("{:,.0f}".format(count), low, high),
                      "%.2f (%.2f s against %.2f s, medians)" % (median, page_time[0], reading[0]),
                      "≤ %g: %s" % (goal, verdict(median <= goal))))
-    start = find(r"^calls into the module: start-up {N}, {N} of them for the words", text)
+    # The goals as the benchmark prints them beside its figures.
+    start = find(r"^calls into the module: start-up {N}, {N} of them for the words \(goal {N}\)",
+                 text)
     if start:
+        calls, words, goal = start
         rows.append(("calls into the page's module at start-up, counted from outside the page "
-                     "(of them, those that fetch the words)", "%.0f (%.0f)" % tuple(start),
-                     "the words in one call: %s" % verdict(start[1] <= 1)))
+                     "(of them, those that fetch the words)", "%.0f (%.0f)" % (calls, words),
+                     "the words in %s: %s" % ("one call" if goal == 1 else "%g calls" % goal,
+                                              verdict(words <= goal))))
+    further = find(r"^  each further snapshot: {N} \(goal at most {N} for two, at most {N} for each"
+                   r" further\)", text)
     chosen = re.findall(r"^  from the choice of (\d+) snapshots to the history drawn: (\d+)$",
                         text, re.M)
-    if chosen:
+    if chosen and further:
         calls = dict((int(count), int(n)) for count, n in chosen)
         listed = sorted(calls)
         rows.append(("calls from the choice of %s snapshots to the history drawn"
                      % and_list([str(count) for count in listed]),
                      and_list([str(calls[count]) for count in listed]),
-                     "≤ 100 for two: %s" % verdict(calls[2] <= 100) if 2 in calls else NO_GOAL))
-    further = find(r"^  each further snapshot: {N} \(goal", text)
-    if further:
+                     "≤ %g for two: %s" % (further[1], verdict(calls[2] <= further[1]))
+                     if 2 in calls else NO_GOAL))
         rows.append(("calls for each further snapshot", "%.1f" % further[0],
-                     "≤ 3: %s" % verdict(further[0] <= 3)))
+                     "≤ %g: %s" % (further[2], verdict(further[0] <= further[2]))))
     tasks = find(r"^{N} files through the folder chooser, {N} rounds:$", text)
     task_rounds = re.findall(r"^  event to history drawn \d+ ms; longest task after the event (\d+)"
-                             r" ms \(goal at most 100\); the browser's task holding the event (\d+)"
-                             r" ms, (\d+) ms of it after the event$", text, re.M)
+                             r" ms \(goal at most (\d+)\); the browser's task holding the event"
+                             r" (\d+) ms, (\d+) ms of it after the event$", text, re.M)
     if tasks and task_rounds:
         longest = max(int(found[0]) for found in task_rounds)
-        holding = max((int(found[1]), int(found[2])) for found in task_rounds)
+        goal = int(task_rounds[0][1])
+        holding = max((int(found[2]), int(found[3])) for found in task_rounds)
         rows.append(("the page's longest task from the folder chooser's change event to the "
                      "history drawn, %s files (the longest of %d rounds)"
                      % ("{:,.0f}".format(tasks[0]), len(task_rounds)),
-                     "%d ms" % longest, "≤ 100 ms: %s" % verdict(longest <= 100)))
+                     "%d ms" % longest, "≤ %d ms: %s" % (goal, verdict(longest <= goal))))
         rows.append(("the browser's own task that hands the page its files and holds the change "
                      "event, which the page cannot split (the longest of those rounds)",
                      "%d ms, %d ms of it after the event" % holding, NO_GOAL))
