@@ -6,9 +6,14 @@ save at least ten intervals after the one before, among them a restart
 (fewer battles). Checks that every save is reported and kept exactly once,
 each kept file byte for byte a save, the half-written state never reported
 or kept, the changes, restarts and session against an independent reading,
-the summary after an interruption and exit status 0; then a second watch of
-the same file into the same folder keeps nothing again and clears a
-temporary file a killed watch left.
+the summary after an interruption and exit status 0, a backup put back read
+as a restart and kept again; then a second watch of the same file into the
+same folder keeps nothing again and clears only a stale temporary file a
+killed watch left. Then: saves in two halves, and two saves, within one
+second on a file system of whole-second times (a loop-mounted ext3 image
+where the machine allows, else times set back after each write); two
+watches keeping into one folder; trouble after the start said once each
+way; a file time before 1970; natively, SIGHUP.
 
     watch_test.py WRITER COMMAND...
 
