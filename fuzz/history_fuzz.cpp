@@ -371,6 +371,15 @@ std::string repaired(const std::string& name)
     return text;
 }
 
+// Reference: the name in the CSV, with a leading ' where a spreadsheet would
+// read a formula.
+std::string csv_name(const std::string& name)
+{
+    const bool formula =
+        !name.empty() && name[0] != '\0' && std::strchr("=+-@\t\r", name[0]) != nullptr;
+    return (formula ? "'" : "") + repaired(name);
+}
+
 void append_piece(ReportPiece piece, void* context)
 {
     static_cast<std::vector<std::string>*>(context)->emplace_back(piece.text, piece.length);
@@ -462,10 +471,8 @@ ReferenceRuns reference_runs(const Snapshots& snapshots, std::size_t first, std:
         const bool only_losses = rose[2] > 0 && rose[1] <= 0 && rose[3] <= 0 && rose[4] <= 0;
         const bool none =
             std::all_of(std::begin(rose), std::end(rose), [](std::int64_t r) { return r <= 0; });
-        if (snapshots.restart[i]) {
-            wins = 0;
-            runs.current = 0;
-        } else if (only_wins) {
+        const bool restart = snapshots.restart[i];
+        if (only_wins && !restart) {
             began = wins == 0 ? i - 1 : began;
             wins += rose[1];
             runs.current = wins;
@@ -474,10 +481,10 @@ ReferenceRuns reference_runs(const Snapshots& snapshots, std::size_t first, std:
                 runs.longest_first = began;
                 runs.longest_last = i;
             }
-        } else if (only_losses) {
+        } else if (only_losses && !restart) {
             wins = 0;
             runs.current = std::min<std::int64_t>(runs.current, 0) - rose[2];
-        } else if (!none) {
+        } else if (restart || !none) {
             wins = 0;
             runs.current = 0;
         }
@@ -642,6 +649,21 @@ void check_peaks(const History& history, const Snapshots& snapshots)
     }
 }
 
+// The runs, the sessions for a few gaps and the peaks.
+void check_evening(const History& history, const std::vector<RecordFigures>& figures,
+                   std::size_t csv_buffer)
+{
+    Snapshots snapshots{figures, {}};
+    for (std::size_t i = 0; i < history.count; ++i) {
+        snapshots.restart.push_back(snapshot_step(history, i).kind == StepKind::restart);
+    }
+    check_runs(history, snapshots);
+    for (const std::int64_t gap : {std::int64_t{0}, std::int64_t{2}, SESSION_GAP_SECONDS}) {
+        check_sessions(history, snapshots, gap, csv_buffer);
+    }
+    check_peaks(history, snapshots);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -793,15 +815,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(played == step.played_count, "only the characters played");
     }
 
-    Snapshots snapshots{figures, {}};
-    for (std::size_t i = 0; i < history.count; ++i) {
-        snapshots.restart.push_back(snapshot_step(history, i).kind == StepKind::restart);
-    }
-    check_runs(history, snapshots);
-    for (const std::int64_t gap : {std::int64_t{0}, std::int64_t{2}, SESSION_GAP_SECONDS}) {
-        check_sessions(history, snapshots, gap, csv_buffer);
-    }
-    check_peaks(history, snapshots);
+    check_evening(history, figures, csv_buffer);
 
     // The CSV, through a buffer of the input's size, read back.
     std::string csv;
@@ -830,11 +844,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string win_rate;
         std::string average;
         report_numbers(image, win_rate, average);
-        const bool formula = !copy.name.empty() &&
-                             std::strchr("=+-@\t\r", copy.name[0]) != nullptr &&
-                             copy.name[0] != '\0';
         CsvRecord row = {reference_time_text(history.entries[i].time),
-                         (formula ? "'" : "") + repaired(copy.name),
+                         csv_name(copy.name),
                          std::to_string(image.header.total_battles),
                          std::to_string(image.header.total_wins),
                          std::to_string(image.header.total_losses),

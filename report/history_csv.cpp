@@ -256,7 +256,7 @@ std::size_t write_history_csv(const History& history, HistoryCsvCursor& cursor, 
     return written;
 }
 
-// NOLINTNEXTLINE(readability-non-const-parameter)
+// NOLINTBEGIN(readability-non-const-parameter): `out` is written through each row's RowOut.
 std::size_t write_sessions_csv(const History& history, std::int64_t gap_seconds,
                                SessionsCsvCursor& cursor, char* out, std::size_t capacity)
 {
@@ -283,3 +283,4 @@ std::size_t write_sessions_csv(const History& history, std::int64_t gap_seconds,
     }
     return written;
 }
+// NOLINTEND(readability-non-const-parameter)
