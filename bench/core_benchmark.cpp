@@ -144,13 +144,24 @@ void history_offer_and_order(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * HISTORY_COPIES);
 }
 
+// The copies offered and ordered once, for the benchmarks that read a
+// history; its entries and names live as long as it does.
+const History& ordered_history()
+{
+    static std::vector<HistoryEntry> entries(HISTORY_COPIES);
+    static std::vector<unsigned char> names(HISTORY_COPIES * KEPT_NAME_LENGTH);
+    static const History history = [] {
+        History made = offer_all(entries, names);
+        order_history(made);
+        return made;
+    }();
+    return history;
+}
+
 // Per snapshot: its step from the one before.
 void history_steps(benchmark::State& state)
 {
-    std::vector<HistoryEntry> entries(HISTORY_COPIES);
-    std::vector<unsigned char> names(HISTORY_COPIES * KEPT_NAME_LENGTH);
-    History history = offer_all(entries, names);
-    order_history(history);
+    const History& history = ordered_history();
     for (auto iteration : state) {
         (void)iteration;
         for (std::size_t i = 0; i < history.count; ++i) {
@@ -163,10 +174,7 @@ void history_steps(benchmark::State& state)
 // Per snapshot: its CSV row, through a buffer of 64 KiB.
 void history_csv(benchmark::State& state)
 {
-    std::vector<HistoryEntry> entries(HISTORY_COPIES);
-    std::vector<unsigned char> names(HISTORY_COPIES * KEPT_NAME_LENGTH);
-    History history = offer_all(entries, names);
-    order_history(history);
+    const History& history = ordered_history();
     std::vector<char> buffer(1 << 16);
     for (auto iteration : state) {
         (void)iteration;

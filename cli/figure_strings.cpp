@@ -3,12 +3,25 @@
 #include <cstdio>
 
 #include "cli/system.h"
+#include "report/change_list.h"
 #include "report/figure_text.h"
 #include "report/utc_time.h"
 
 std::string english(RecordWord name)
 {
     return record_word(name, Language::english);
+}
+
+std::string change_list(const RecordCounts& change, CountsOf of, RecordView view)
+{
+    char list[FIGURE_LIST_SIZE];
+    return {list, write_change_list(change, of, view, Language::english, list, sizeof list)};
+}
+
+std::string figure_list(const RecordCounts& figures, CountsOf of, RecordView view)
+{
+    char list[FIGURE_LIST_SIZE];
+    return {list, write_figure_list(figures, of, view, Language::english, list, sizeof list)};
 }
 
 std::string full_digits(const WideInteger& value)

@@ -9,12 +9,15 @@
 
 #include "report/record_counts.h"
 #include "report/record_words.h"
+#include "report/shown_figures.h"
 #include "report/wide_integer.h"
 
 std::string english(RecordWord name);
 
-// The tool's own name of the win rate, in its text views.
-inline constexpr char WIN_RATE_LABEL[] = "Win rate";
+// The figures `view` shows of `counts` as changes, or as they stand, in
+// English (write_change_list, write_figure_list): "Battles +7, Wins +4, ...".
+std::string change_list(const RecordCounts& change, CountsOf of, RecordView view);
+std::string figure_list(const RecordCounts& figures, CountsOf of, RecordView view);
 
 // "-12", "1500".
 std::string full_digits(const WideInteger& value);

@@ -4,40 +4,35 @@
 
 #include "cli/figure_strings.h"
 #include "cli/json.h"
-#include "cli/views.h"
-#include "report/check_line.h"
+#include "cli/record_views.h"
+#include "cli/system.h"
 #include "report/record_words.h"
-#include "report/roster.h"
-#include "report/skip_line.h"
+#include "report/roster_utf8.h"
+#include "report/shown_figures.h"
 
 namespace {
 
-// The tool's own labels of the text's columns.
-constexpr char TIME_LABEL[] = "Time";
-constexpr char CHANGE_LABEL[] = "Change";
-
-std::string name_of(std::size_t slot, bool cp932)
+// The figures of the text's columns, after the time: those a history row
+// shows, in their order, right-aligned under their names (a wider figure
+// widens its row only).
+std::vector<ShownFigure> column_figures()
 {
-    return cp932 ? ROSTER[slot].name : ROSTER[slot].utf8_name;
+    std::vector<ShownFigure> out;
+    for (std::size_t i = 0; i < SHOWN_FIGURE_COUNT; ++i) {
+        const auto figure = static_cast<ShownFigure>(i);
+        if (shows_figure(RecordView::history_row, CountsOf::whole_record, figure)) {
+            out.push_back(figure);
+        }
+    }
+    return out;
 }
 
-// The text's columns: the time, then the figures right-aligned under their
-// names (a wider figure widens its row only).
-struct Column {
-    std::string label;
-    std::size_t width;
-};
+// The time column is as wide as "YYYY-MM-DD HH:MM".
+constexpr std::size_t TIME_WIDTH = 16;
 
-std::vector<Column> columns()
+std::string label(ShownFigure figure)
 {
-    std::vector<Column> out = {{TIME_LABEL, 16}};
-    for (const RecordWord figure : {RecordWord::battles, RecordWord::wins, RecordWord::losses,
-                                    RecordWord::draws, RecordWord::disconnects}) {
-        out.push_back({english(figure), english(figure).size()});
-    }
-    out.push_back({WIN_RATE_LABEL, sizeof WIN_RATE_LABEL - 1});
-    out.push_back({english(RecordWord::average), english(RecordWord::average).size()});
-    return out;
+    return english(figure_word(figure, CountsOf::whole_record));
 }
 
 std::string right_aligned(const std::string& text, std::size_t width)
@@ -46,7 +41,7 @@ std::string right_aligned(const std::string& text, std::size_t width)
 }
 
 // "Battles +7, Wins +4, Average rating +9; Characters played: NAME +6, ..."
-std::string change_text(const SnapshotStep& step, bool cp932)
+std::string change_text(const SnapshotStep& step)
 {
     if (step.kind == StepKind::first) {
         return "";
@@ -54,31 +49,28 @@ std::string change_text(const SnapshotStep& step, bool cp932)
     if (step.kind == StepKind::restart) {
         return english(RecordWord::restart);
     }
-    const RecordCounts& overall = step.change.overall;
     std::string out =
-        english(RecordWord::battles) + " " + signed_change(to_wide_integer(overall.battles)) +
-        english(RecordWord::separator) + english(RecordWord::wins) + " " +
-        signed_change(to_wide_integer(overall.wins)) + english(RecordWord::separator) +
-        english(RecordWord::average) + " " + signed_change(overall.rating);
+        change_list(step.change.overall, CountsOf::whole_record, RecordView::history_row);
     for (std::size_t i = 0; i < step.played_count; ++i) {
         out +=
             (i == 0 ? "; " + english(RecordWord::played) + ": " : english(RecordWord::separator)) +
-            name_of(step.played[i].slot, cp932) + " " + signed_change(step.played[i].rating_change);
+            utf8_name(step.played[i].slot) + " " + signed_change(step.played[i].rating_change);
     }
     return out;
 }
 
-std::string played_json(const SnapshotStep& step)
+JsonValue played_json(const SnapshotStep& step)
 {
-    std::string out = "[";
+    std::vector<JsonValue> items;
     for (std::size_t i = 0; i < step.played_count; ++i) {
         const PlayedSlot& played = step.played[i];
-        out += (i == 0 ? "{" : ", {") + std::string("\"slot\": ") +
-               full_digits(static_cast<std::int64_t>(played.slot)) +
-               ", \"name\": " + json_string(ROSTER[played.slot].utf8_name) +
-               ", \"rating_change\": " + full_digits(played.rating_change) + "}";
+        items.push_back(json_object({
+            {"slot", json_written(full_digits(static_cast<std::int64_t>(played.slot)))},
+            {"name", json_written(json_string(utf8_name(played.slot)))},
+            {"rating_change", json_written(full_digits(played.rating_change))},
+        }));
     }
-    return out + "]";
+    return json_array(std::move(items));
 }
 
 std::string file_name(const History& history, std::size_t index)
@@ -89,51 +81,30 @@ std::string file_name(const History& history, std::size_t index)
 
 } // namespace
 
-SkippedCopy unreadable_copy(const std::string& name, const std::string& system_reason)
-{
-    return {name, "unreadable", system_reason};
-}
-
-SkippedCopy refused_copy(const std::string& name, const SnapshotOffered& offered)
-{
-    const std::string message = offered.outcome == SnapshotOutcome::invalid
-                                    ? check_reason_text(offered.check.reason, Language::english)
-                                    : english(RecordWord::time_out_of_range);
-    return {name, skip_reason_code(offered), message};
-}
-
 std::string history_text_header(const char* line_end)
 {
-    std::string out;
-    for (const Column& column : columns()) {
-        out += out.empty() ? column.label + std::string(column.width - column.label.size(), ' ')
-                           : "  " + column.label;
+    const std::string time = english(RecordWord::time);
+    std::string out =
+        time + std::string(TIME_WIDTH > time.size() ? TIME_WIDTH - time.size() : 0, ' ');
+    for (const ShownFigure figure : column_figures()) {
+        out += "  " + label(figure);
     }
-    return out + "  " + CHANGE_LABEL + line_end;
+    return out + "  " + english(RecordWord::change) + line_end;
 }
 
 std::string history_text_row(const History& history, std::size_t index, const char* line_end,
                              bool cp932)
 {
     const RecordFigures figures = snapshot_figures(history, index);
-    const RecordCounts& overall = figures.overall;
-    const std::string cells[] = {
-        local_minute(history.entries[index].time),
-        full_digits(overall.battles),
-        full_digits(overall.wins),
-        full_digits(overall.losses),
-        full_digits(overall.draws),
-        full_digits(overall.disconnects),
-        win_rate_text(overall),
-        full_digits(overall.rating),
-    };
-    const std::vector<Column> layout = columns();
-    std::string out = cells[0];
-    for (std::size_t i = 1; i < layout.size(); ++i) {
-        out += "  " + right_aligned(cells[i], layout[i].width);
+    std::string out = local_minute(history.entries[index].time);
+    for (const ShownFigure figure : column_figures()) {
+        char text[NUMBER_TEXT_SIZE];
+        write_figure(figures.overall, figure, text);
+        out += "  " + right_aligned(text, label(figure).size());
     }
-    const std::string change = change_text(snapshot_step(history, index), cp932);
-    return out + (change.empty() ? "" : "  " + change) + line_end;
+    const std::string change = change_text(snapshot_step(history, index));
+    out += (change.empty() ? "" : "  " + change) + line_end;
+    return cp932 ? cp932_from_utf8(out) : out;
 }
 
 std::string history_json_start()
@@ -145,14 +116,18 @@ std::string history_json_snapshot(const History& history, std::size_t index)
 {
     const RatingCheck valid{RatingCheckReason::valid, 0, 0};
     const SnapshotStep step = snapshot_step(history, index);
-    std::string object = figures_json(valid, snapshot_figures(history, index));
-    object = with_first_member(object, "file", json_string(file_name(history, index)));
-    object = with_first_member(object, "time", json_string(utc_text(history.entries[index].time)));
-    object = with_last_member(object, "change",
-                              step.kind == StepKind::change ? changes_json(step.change) : "null");
-    object = with_last_member(object, "restart", step.kind == StepKind::restart ? "true" : "false");
-    object = with_last_member(object, "played", played_json(step));
-    return (index == 0 ? "\n    " : ",\n    ") + one_line(object);
+    const JsonValue figures = figures_json(valid, snapshot_figures(history, index));
+    std::vector<JsonMember> members = {
+        {"time", json_written(json_string(utc_text(history.entries[index].time)))},
+        {"file", json_written(json_string(file_name(history, index)))},
+    };
+    members.insert(members.end(), figures.members.begin(), figures.members.end());
+    members.push_back({"change", step.kind == StepKind::change ? changes_json(step.change)
+                                                               : json_written("null")});
+    members.push_back({"restart", json_written(step.kind == StepKind::restart ? "true" : "false")});
+    members.push_back({"played", played_json(step)});
+    return (index == 0 ? "\n    " : ",\n    ") +
+           json_text(json_object(std::move(members)), JsonLayout::one_line);
 }
 
 std::string history_json_between(bool any_snapshot)
@@ -162,9 +137,12 @@ std::string history_json_between(bool any_snapshot)
 
 std::string history_json_skipped(const SkippedCopy& skipped, bool first)
 {
-    return (first ? "\n    " : ",\n    ") + std::string("{\"file\": ") + json_string(skipped.name) +
-           ", \"reason\": " + json_string(skipped.reason) +
-           ", \"message\": " + json_string(skipped.message) + "}";
+    const JsonValue copy = json_object({
+        {"file", json_written(json_string(skipped.name))},
+        {"reason", json_written(json_string(skipped.reason))},
+        {"message", json_written(json_string(skipped.message))},
+    });
+    return (first ? "\n    " : ",\n    ") + json_text(copy, JsonLayout::one_line);
 }
 
 std::string history_json_end(bool any_skipped)

@@ -7,27 +7,13 @@
 #include <cstddef>
 #include <string>
 
-#include "rating/rating_check.h"
+#include "cli/skipped_copy.h"
 #include "report/history.h"
 
-// A copy the history passed over, with why: a check's reason, or
-// "unreadable" or "time_out_of_range", and their words.
-struct SkippedCopy {
-    std::string name; // without its folder
-    std::string reason;
-    std::string message;
-};
-
-// A copy that could not be read ("unreadable", the system's reason), or one
-// the history did not take (skip_reason_code, and the words without figures).
-SkippedCopy unreadable_copy(const std::string& name, const std::string& system_reason);
-SkippedCopy refused_copy(const std::string& name, const SnapshotOffered& offered);
-
 // The text's header row and the row of entries[index]: local date and time,
-// battles, wins, losses, draws, disconnections, win rate, average rating,
-// then the change since the row before (battles, wins, average rating, each
-// character played with its rating change) or "restart". Names in UTF-8, or
-// code page 932 bytes when `cp932`.
+// the figures a history row shows (RecordView::history_row), then the change
+// since the row before (its change list, each character played with its
+// rating change) or "restart". UTF-8, or code page 932 bytes when `cp932`.
 std::string history_text_header(const char* line_end);
 std::string history_text_row(const History& history, std::size_t index, const char* line_end,
                              bool cp932);

@@ -1,8 +1,69 @@
 #include "cli/json.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "report/utf8_text.h"
+
+namespace {
+
+void put_value(const JsonValue& value, JsonLayout layout, std::size_t depth, std::string& out);
+
+// Before the item of a list at `index`: the comma after the one before,
+// and its own line when the list is broken.
+void put_before(std::size_t index, bool broken, std::size_t depth, std::string& out)
+{
+    if (index > 0) {
+        out += ',';
+    }
+    if (broken) {
+        out += '\n';
+        out.append(2 * (depth + 1), ' ');
+    } else if (index > 0) {
+        out += ' ';
+    }
+}
+
+void put_end(bool broken, std::size_t depth, char close, std::string& out)
+{
+    if (broken) {
+        out += '\n';
+        out.append(2 * depth, ' ');
+    }
+    out += close;
+}
+
+void put_value(const JsonValue& value, JsonLayout layout, std::size_t depth, std::string& out)
+{
+    switch (value.kind) {
+    case JsonValue::Kind::written:
+        out += value.written;
+        return;
+    case JsonValue::Kind::object: {
+        const bool broken = layout == JsonLayout::pretty && value.broken && !value.members.empty();
+        out += '{';
+        for (std::size_t i = 0; i < value.members.size(); ++i) {
+            put_before(i, broken, depth, out);
+            out += json_string(value.members[i].name) + ": ";
+            put_value(value.members[i].value, layout, depth + 1, out);
+        }
+        put_end(broken, depth, '}', out);
+        return;
+    }
+    case JsonValue::Kind::array: {
+        const bool broken = layout == JsonLayout::pretty && value.broken && !value.items.empty();
+        out += '[';
+        for (std::size_t i = 0; i < value.items.size(); ++i) {
+            put_before(i, broken, depth, out);
+            put_value(value.items[i], layout, depth + 1, out);
+        }
+        put_end(broken, depth, ']', out);
+        return;
+    }
+    }
+}
+
+} // namespace
 
 std::string json_string(const std::string& text)
 {
@@ -31,53 +92,46 @@ std::string json_string(const std::string& text)
     return out + "\"";
 }
 
-std::string one_line(const std::string& json)
+JsonValue json_written(std::string json)
+{
+    JsonValue value;
+    value.written = std::move(json);
+    return value;
+}
+
+JsonValue json_object(std::vector<JsonMember> members, bool broken)
+{
+    JsonValue value;
+    value.kind = JsonValue::Kind::object;
+    value.members = std::move(members);
+    value.broken = broken;
+    return value;
+}
+
+JsonValue json_array(std::vector<JsonValue> items, bool broken)
+{
+    JsonValue value;
+    value.kind = JsonValue::Kind::array;
+    value.items = std::move(items);
+    value.broken = broken;
+    return value;
+}
+
+std::string json_text(const JsonValue& value, JsonLayout layout)
 {
     std::string out;
-    out.reserve(json.size());
-    for (std::size_t at = 0; at < json.size();) {
-        const std::size_t end = json.find('\n', at);
-        out.append(json, at, end == std::string::npos ? std::string::npos : end - at);
-        if (end == std::string::npos) {
-            break;
-        }
-        at = json.find_first_not_of(' ', end + 1);
-        if (at == std::string::npos) {
-            break;
-        }
-        if (!out.empty() && out.back() == ',') {
-            out += ' ';
-        }
-    }
+    put_value(value, layout, 0, out);
     return out;
 }
 
-std::string with_first_member(const std::string& object, const char* name, const std::string& value)
+std::string json_document(const JsonValue& value, JsonLayout layout)
 {
-    const std::size_t brace = object.find('{');
-    if (brace == std::string::npos) {
-        return object;
-    }
-    return object.substr(0, brace + 1) + "\n  " + json_string(name) + ": " + value + "," +
-           object.substr(brace + 1);
+    return json_text(value, layout) + "\n";
 }
 
-std::string unreadable_json(const std::string& file, const std::string& reason)
+JsonValue unreadable_json(const std::string& file, const std::string& reason)
 {
-    return "{\n  \"file\": " + json_string(file) + ",\n  \"error\": " + json_string(reason) +
-           "\n}\n";
-}
-
-std::string with_last_member(const std::string& object, const char* name, const std::string& value)
-{
-    const std::size_t brace = object.rfind('}');
-    if (brace == std::string::npos) {
-        return object;
-    }
-    std::size_t end = brace;
-    while (end > 0 && (object[end - 1] == '\n' || object[end - 1] == ' ')) {
-        --end;
-    }
-    return object.substr(0, end) + ",\n  " + json_string(name) + ": " + value + "\n" +
-           object.substr(brace);
+    return json_object(
+        {{"file", json_written(json_string(file))}, {"error", json_written(json_string(reason))}},
+        true);
 }

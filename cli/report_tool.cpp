@@ -3,9 +3,9 @@
 #include "cli/history_tool.h"
 #include "cli/json.h"
 #include "cli/options.h"
+#include "cli/record_views.h"
 #include "cli/system.h"
 #include "cli/tool_output.h"
-#include "cli/views.h"
 #include "cli/watch.h"
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"
@@ -34,8 +34,9 @@ bool read(const std::string& path, Input& input, const Options& options, bool on
     if (!read_input(path, input.bytes, input.count, reason)) {
         report_error(path + ": " + reason);
         if (options.json) {
-            const std::string json = unreadable_json(path, reason);
-            print(one_a_line ? one_line(json) + "\n" : json, false, FAILED);
+            print(json_document(unreadable_json(path, reason),
+                                one_a_line ? JsonLayout::one_line : JsonLayout::pretty),
+                  false, FAILED);
         }
         return false;
     }
@@ -100,7 +101,7 @@ int compare(const Options& options)
     const RecordFigures after = record_figures(image_of(newer));
     const RecordFigures change = figures_difference(after, before);
     const int printed =
-        options.json ? print(changes_json(change), false, VALID)
+        options.json ? print(json_document(changes_json(change), JsonLayout::pretty), false, VALID)
                      : print(changes_text(change, LINE_END, options.cp932), options.cp932, VALID);
     // Fewer battles in the newer file: the two were most likely given the
     // other way round (in a history, where times say which is newer, a restart).
@@ -117,12 +118,17 @@ int compare(const Options& options)
 int show(const Input& input, const Options& options, bool several, bool first)
 {
     const int code = is_valid(input) ? VALID : INVALID;
-    const std::string file = json_string(input.path);
+    // With several files, JSON Lines: each object a line, its file first.
+    const auto json_of = [&](JsonValue json) {
+        if (!several) {
+            return json_document(json, JsonLayout::pretty);
+        }
+        json.members.insert(json.members.begin(), {"file", json_written(json_string(input.path))});
+        return json_document(json, JsonLayout::one_line);
+    };
     if (options.check) {
         if (options.json) {
-            const std::string json = check_json(input.check);
-            return print(several ? one_line(with_first_member(json, "file", file)) + "\n" : json,
-                         false, code);
+            return print(json_of(check_json(input.check)), false, code);
         }
         return print((several ? input.path + ": " : "") + check_line(input.check) + LINE_END, false,
                      code);
@@ -130,8 +136,7 @@ int show(const Input& input, const Options& options, bool several, bool first)
     const RatingImage image = image_of(input);
     std::string out;
     if (options.json) {
-        const std::string json = figures_json(input.check, record_figures(image));
-        out = several ? one_line(with_first_member(json, "file", file)) + "\n" : json;
+        out = json_of(figures_json(input.check, record_figures(image)));
     } else {
         if (several) {
             const char* line_end = options.cp932 ? "\r\n" : LINE_END;

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "cli/kept_files.h"
+#include "cli/record_views.h"
 #include "cli/system.h"
 #include "cli/tool_output.h"
-#include "cli/views.h"
 #include "cli/watch_views.h"
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"
@@ -34,14 +34,9 @@ struct Watch {
     std::string said; // the last waiting message, so each is said once
 };
 
-RecordFigures sum_of(const RecordFigures& a, const RecordFigures& b)
-{
-    return figures_difference(a, figures_difference(RecordFigures{}, b));
-}
-
 RecordFigures session_of(const Watch& watch, const RecordFigures& now)
 {
-    return sum_of(watch.earlier_stretches, figures_difference(now, watch.stretch_start));
+    return figures_sum(watch.earlier_stretches, figures_difference(now, watch.stretch_start));
 }
 
 // Before the first valid snapshot, why there is none yet: once for each reason.

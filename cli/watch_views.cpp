@@ -1,11 +1,15 @@
 #include "cli/watch_views.h"
 
+#include <utility>
+#include <vector>
+
 #include "cli/figure_strings.h"
 #include "cli/json.h"
+#include "cli/record_views.h"
 #include "cli/system.h"
-#include "cli/views.h"
+#include "report/match_step.h"
 #include "report/record_words.h"
-#include "report/roster.h"
+#include "report/roster_utf8.h"
 
 namespace {
 
@@ -14,51 +18,10 @@ constexpr char START_LABEL[] = "Start";
 constexpr char SUMMARY_LABEL[] = "Summary";
 constexpr char ARROW[] = " \xE2\x86\x92 "; // " → "
 
-// A match's result, by the overall count that rose.
-struct Result {
-    CountField field;
-    const char* label;
-};
-
-constexpr Result RESULTS[] = {
-    {CountField::wins, "Win"},
-    {CountField::losses, "Loss"},
-    {CountField::draws, "Draw"},
-};
-
-bool is_one(const WideInteger& value)
-{
-    return !value.negative && value.high == 0 && value.low == 1;
-}
-
-// "Battles 214, Wins 124, ...": the overall fields by name, as figures or
-// (`signed_values`) as changes, from `first` to `last` in the one order,
-// the disconnections only when `with_disconnects`.
-std::string overall_text(const RecordCounts& counts, bool signed_values, bool with_disconnects,
-                         CountField first = CountField::battles,
-                         CountField last = CountField::rating)
-{
-    std::string out;
-    for (auto i = static_cast<std::size_t>(first); i <= static_cast<std::size_t>(last); ++i) {
-        const auto field = static_cast<CountField>(i);
-        if (field == CountField::disconnects && !with_disconnects) {
-            continue;
-        }
-        const WideInteger value = count_field(counts, field);
-        out += (out.empty() ? "" : english(RecordWord::separator)) +
-               english(count_field_word(field, CountsOf::whole_record)) + " " +
-               (signed_values ? signed_change(value) : full_digits(value));
-    }
-    return out;
-}
-
-// The figures with the win rate before the average, as the report shows them.
+// The figures as the report shows them.
 std::string figures_text(const RecordFigures& figures)
 {
-    const RecordCounts& overall = figures.overall;
-    return overall_text(overall, false, true, CountField::battles, CountField::disconnects) +
-           english(RecordWord::separator) + WIN_RATE_LABEL + " " + win_rate_text(overall) + "%" +
-           english(RecordWord::separator) + overall_text(overall, false, true, CountField::rating);
+    return figure_list(figures.overall, CountsOf::whole_record, RecordView::watch_line);
 }
 
 // Each character played, with its rating before and after.
@@ -68,40 +31,38 @@ std::string played_text(const RecordFigures& before, const RecordFigures& after,
     std::string out;
     for (std::size_t i = 0; i < step.played_count; ++i) {
         const std::size_t shown = step.played[i].shown;
-        out += (i == 0 ? "" : english(RecordWord::separator)) +
-               ROSTER[step.played[i].slot].utf8_name + " " +
-               full_digits(before.slots[shown].rating) + ARROW +
+        out += (i == 0 ? "" : english(RecordWord::separator)) + utf8_name(step.played[i].slot) +
+               " " + full_digits(before.slots[shown].rating) + ARROW +
                full_digits(after.slots[shown].rating);
     }
     return out;
 }
 
-// What changed: one match as its result, its character and its rating
-// before and after; anything else as the overall changes and the
-// characters played.
+// What changed: one match (match_step) as its result with its character
+// and its rating before and after, or, where the file does not say which
+// character played it, with the characters played; anything else as the
+// overall changes and the characters played.
 std::string change_text(const RecordFigures& before, const RecordFigures& after,
                         const SnapshotStep& step)
 {
     if (step.kind == StepKind::restart) {
         return english(RecordWord::restart) + ": " + figures_text(after);
     }
-    const RecordCounts& overall = step.change.overall;
-    if (overall.battles == 1 && step.played_count == 1) {
-        const std::size_t shown = step.played[0].shown;
-        for (const Result& result : RESULTS) {
-            if (is_one(count_field(overall, result.field)) &&
-                is_one(count_field(step.change.slots[shown], result.field))) {
-                return std::string(result.label) + ": " + played_text(before, after, step);
-            }
-        }
-    }
     const std::string played = played_text(before, after, step);
-    return overall_text(overall, true, true) + (played.empty() ? "" : " (" + played + ")");
+    const std::string in_brackets = played.empty() ? "" : " (" + played + ")";
+    const MatchStep match = match_step(step.kind, before, after);
+    if (match.is_match) {
+        // A known character is the one slot played, so `played` names it alone.
+        return english(match_result_word(match.result)) +
+               (match.has_character ? ": " + played : in_brackets);
+    }
+    return change_list(step.change.overall, CountsOf::whole_record, RecordView::watch_line) +
+           in_brackets;
 }
 
 std::string session_text(const RecordFigures& session)
 {
-    return overall_text(session.overall, true, false);
+    return change_list(session.overall, CountsOf::whole_record, RecordView::watch_session);
 }
 
 std::string ended(const WatchFormat& format, const std::string& text)
@@ -112,9 +73,19 @@ std::string ended(const WatchFormat& format, const std::string& text)
     return text + LINE_END;
 }
 
-std::string kept_json(const std::string* kept)
+JsonValue time_json(std::int64_t time)
 {
-    return kept != nullptr ? json_string(*kept) : "null";
+    return json_written(json_string(utc_text(time)));
+}
+
+JsonValue kept_json(const std::string* kept)
+{
+    return json_written(kept != nullptr ? json_string(*kept) : "null");
+}
+
+std::string json_line(std::vector<JsonMember> members)
+{
+    return json_text(json_object(std::move(members)), JsonLayout::one_line) + "\n";
 }
 
 } // namespace
@@ -125,9 +96,9 @@ std::string watch_start_line(const WatchFormat& format, std::int64_t time, const
     const RecordFigures figures = record_figures(image);
     if (format.json) {
         const RatingCheck valid{RatingCheckReason::valid, 0, 0};
-        return "{\"time\": " + json_string(utc_text(time)) +
-               ", \"start\": " + one_line(figures_json(valid, figures)) +
-               ", \"kept\": " + kept_json(kept) + "}\n";
+        return json_line({{"time", time_json(time)},
+                          {"start", figures_json(valid, figures)},
+                          {"kept", kept_json(kept)}});
     }
     return ended(format, local_second(time) + "  " + START_LABEL + ": " + figures_text(figures));
 }
@@ -141,11 +112,12 @@ std::string watch_change_line(const WatchFormat& format, std::int64_t time,
         // A restart's changes too are the difference, as --since gives it.
         const RecordFigures changes =
             step.kind == StepKind::change ? step.change : figures_difference(after, before);
-        return "{\"time\": " + json_string(utc_text(time)) +
-               ", \"changes\": " + one_line(changes_json(changes)) +
-               ", \"restart\": " + (step.kind == StepKind::restart ? "true" : "false") +
-               ", \"session\": " + one_line(changes_json(session)) +
-               ", \"kept\": " + kept_json(kept) + "}\n";
+        return json_line(
+            {{"time", time_json(time)},
+             {"changes", changes_json(changes)},
+             {"restart", json_written(step.kind == StepKind::restart ? "true" : "false")},
+             {"session", changes_json(session)},
+             {"kept", kept_json(kept)}});
     }
     // The names go in as UTF-8 and the whole line is converted once.
     return ended(format, local_second(time) + "  " + change_text(before, after, step) + "  " +
@@ -156,8 +128,7 @@ std::string watch_summary_line(const WatchFormat& format, std::int64_t time,
                                const RecordFigures& session)
 {
     if (format.json) {
-        return "{\"time\": " + json_string(utc_text(time)) +
-               ", \"summary\": " + one_line(changes_json(session)) + "}\n";
+        return json_line({{"time", time_json(time)}, {"summary", changes_json(session)}});
     }
     return ended(format, local_second(time) + "  " + SUMMARY_LABEL + ": " + session_text(session));
 }

@@ -45,6 +45,7 @@
 #include "report/record_counts.h"
 #include "report/record_runs.h"
 #include "report/roster.h"
+#include "report/roster_utf8.h"
 #include "report/sessions.h"
 #include "report/utc_time.h"
 #include "tests/support/rfc4180_reader.h"
@@ -834,7 +835,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "draws", "disconnections", "win_rate", "average_rating"};
     for (const std::size_t slot : SHOWN_SLOTS) {
         for (const char* field : {" battles", " wins", " losses", " draws", " rating"}) {
-            header.push_back(ROSTER[slot].utf8_name + std::string(field));
+            header.push_back(utf8_name(slot) + std::string(field));
         }
     }
     FUZZ_CHECK((*records)[0] == header, "the header");

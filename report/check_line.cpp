@@ -2,6 +2,7 @@
 
 #include "report/format_piece.h"
 #include "report/record_words.h"
+#include "report/utf8_text.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ const ReasonWords* words_of(RatingCheckReason reason)
     return row < RATING_CHECK_REASON_COUNT ? &REASONS[row] : nullptr;
 }
 
-// A UTF-8 byte that continues a character.
-bool continues_character(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
-}
-
 } // namespace
 
 const char* check_reason_code(RatingCheckReason reason)
@@ -52,7 +47,7 @@ std::size_t write_check_line(const RatingCheck& check, Language language, char* 
 {
     const ReasonWords* words = words_of(check.reason);
     if (words == nullptr) {
-        return copy_piece({"", 0}, line, capacity);
+        return copy_whole_characters("", 0, line, capacity);
     }
     // A valid file's line is its sentence alone.
     const char* format = check.reason == RatingCheckReason::valid ? "%s" : "%s (%s %d%s%s %d)";
@@ -60,12 +55,5 @@ std::size_t write_check_line(const RatingCheck& check, Language language, char* 
         format, record_word(words->text, language), record_word(words->found, language),
         to_wide_integer(check.found), record_word(RecordWord::separator, language),
         record_word(words->expected, language), to_wide_integer(check.expected));
-    std::size_t length = copy_piece(piece, line, capacity);
-    if (capacity > 0 && length < piece.length) {
-        while (length > 0 && continues_character(piece.text[length])) {
-            --length;
-        }
-        line[length] = '\0';
-    }
-    return length;
+    return copy_whole_characters(piece.text, piece.length, line, capacity);
 }

@@ -175,13 +175,6 @@ Significant significant_digits(std::uint64_t mantissa, int binary_exponent)
     return result;
 }
 
-void put_text(TextWriter& writer, const char* text)
-{
-    while (*text != '\0') {
-        put(writer, *text++);
-    }
-}
-
 } // namespace
 
 std::size_t write_fixed_decimal(double value, int decimals, char* out, std::size_t capacity)

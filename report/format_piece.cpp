@@ -2,6 +2,7 @@
 
 #include "report/fixed_decimal.h"
 #include "report/text_writer.h"
+#include "report/utf8_text.h"
 
 namespace {
 
@@ -52,14 +53,9 @@ void put_real(TextWriter& writer, double value, int decimals, std::size_t width,
 
 void put_text(TextWriter& writer, const char* text, std::size_t width)
 {
-    std::size_t length = 0;
-    while (text[length] != '\0') {
-        ++length;
-    }
+    const std::size_t length = text_length(text);
     put_padding(writer, ' ', width > length ? width - length : 0);
-    for (std::size_t i = 0; i < length; ++i) {
-        put(writer, text[i]);
-    }
+    ::put_text(writer, text);
 }
 
 bool is_digit(char c)
@@ -152,13 +148,5 @@ ReportPiece format_piece_values(const char* format, const PieceValue* values, st
 
 std::size_t copy_piece(ReportPiece piece, char* out, std::size_t capacity)
 {
-    if (capacity == 0) {
-        return 0;
-    }
-    std::size_t i = 0;
-    for (; i < piece.length && i + 1 < capacity; ++i) {
-        out[i] = piece.text[i];
-    }
-    out[i] = '\0';
-    return i;
+    return copy_whole_characters(piece.text, piece.length, out, capacity);
 }

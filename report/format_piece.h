@@ -49,8 +49,9 @@ inline PieceValue piece_value(const char* value)
 // bytes is cut, so nothing is ever written past the buffer.
 ReportPiece format_piece_values(const char* format, const PieceValue* values, std::size_t count);
 
-// Copies the piece into `out` with a terminator, cut to `capacity` - 1
-// bytes; returns the bytes copied. Nothing is written when `capacity` is 0.
+// Copies the piece, UTF-8 or ASCII, into `out` with a terminator, cut to
+// whole characters as copy_whole_characters cuts; returns the bytes copied.
+// Nothing is written when `capacity` is 0.
 std::size_t copy_piece(ReportPiece piece, char* out, std::size_t capacity);
 
 template <typename... Values> ReportPiece format_piece(const char* format, Values... values)

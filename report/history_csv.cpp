@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "report/figure_text.h"
+#include "report/roster_utf8.h"
 #include "report/sessions.h"
+#include "report/shown_figures.h"
 #include "report/utc_time.h"
 #include "report/utf8_text.h"
 
@@ -102,20 +104,16 @@ void put_field(RowOut& row, const unsigned char* bytes, std::size_t length)
     }
 }
 
-void put_number_text(RowOut& row, const char (&text)[NUMBER_TEXT_SIZE])
+void put_text(RowOut& row, const char* text)
 {
-    std::size_t length = 0;
-    while (length < NUMBER_TEXT_SIZE && text[length] != '\0') {
-        ++length;
-    }
-    put_text(row, text, length);
+    put_text(row, text, text_length(text));
 }
 
 void put_number(RowOut& row, WideInteger value)
 {
     char text[NUMBER_TEXT_SIZE];
     write_full_digits(value, text);
-    put_number_text(row, text);
+    put_text(row, text);
 }
 
 void put_number(RowOut& row, std::int64_t value)
@@ -123,33 +121,57 @@ void put_number(RowOut& row, std::int64_t value)
     put_number(row, to_wide_integer(value));
 }
 
-constexpr char OVERALL_FIELDS[] =
-    "time,file,battles,wins,losses,draws,disconnections,win_rate,average_rating";
-constexpr const char* SLOT_FIELDS[] = {" battles", " wins", " losses", " draws", " rating"};
+// The fields' names, by ShownFigure: of the whole record, and after a
+// slot's name (the whole record's win rate alone has no slot field).
+struct CsvNames {
+    const char* whole_record;
+    const char* slot;
+};
+
+constexpr CsvNames CSV_NAMES[SHOWN_FIGURE_COUNT] = {
+    {"battles", " battles"}, {"wins", " wins"}, {"losses", " losses"},         {"draws", " draws"},
+    {"disconnections", ""},  {"win_rate", ""},  {"average_rating", " rating"},
+};
+
+bool shown(CountsOf counts, std::size_t figure)
+{
+    return shows_figure(RecordView::csv, counts, static_cast<ShownFigure>(figure));
+}
 
 // The roster's UTF-8 names need neither quotes nor repair (the tests read
 // the header back), so the header's fields are written as they are.
 void put_header(RowOut& row)
 {
     put_text(row, "\xEF\xBB\xBF", 3);
-    put_text(row, OVERALL_FIELDS, sizeof OVERALL_FIELDS - 1);
-    for (const std::size_t slot : SHOWN_SLOTS) {
-        const char* name = ROSTER[slot].utf8_name;
-        std::size_t name_length = 0;
-        while (name[name_length] != '\0') {
-            ++name_length;
-        }
-        for (const char* field : SLOT_FIELDS) {
+    put_text(row, "time,file");
+    for (std::size_t i = 0; i < SHOWN_FIGURE_COUNT; ++i) {
+        if (shown(CountsOf::whole_record, i)) {
             put(row, ',');
-            put_text(row, name, name_length);
-            std::size_t field_length = 0;
-            while (field[field_length] != '\0') {
-                ++field_length;
+            put_text(row, CSV_NAMES[i].whole_record);
+        }
+    }
+    for (const std::size_t slot : SHOWN_SLOTS) {
+        for (std::size_t i = 0; i < SHOWN_FIGURE_COUNT; ++i) {
+            if (shown(CountsOf::slot, i)) {
+                put(row, ',');
+                put_text(row, utf8_name(slot));
+                put_text(row, CSV_NAMES[i].slot);
             }
-            put_text(row, field, field_length);
         }
     }
     put_text(row, "\r\n", 2);
+}
+
+void put_figures(RowOut& row, const RecordCounts& counts, CountsOf of)
+{
+    for (std::size_t i = 0; i < SHOWN_FIGURE_COUNT; ++i) {
+        if (shown(of, i)) {
+            char text[NUMBER_TEXT_SIZE];
+            write_figure(counts, static_cast<ShownFigure>(i), text);
+            put(row, ',');
+            put_text(row, text);
+        }
+    }
 }
 
 void put_time(RowOut& row, std::int64_t seconds)
@@ -167,30 +189,12 @@ void put_snapshot(RowOut& row, const History& history, std::size_t index)
     put_field(row, name.bytes, name.length);
 
     const RecordFigures figures = snapshot_figures(history, index);
-    const RecordCounts& overall = figures.overall;
-    const std::int64_t counts[] = {overall.battles, overall.wins, overall.losses, overall.draws,
-                                   overall.disconnects};
-    for (const std::int64_t count : counts) {
-        put(row, ',');
-        put_number(row, count);
-    }
-    put(row, ',');
-    char win_rate[NUMBER_TEXT_SIZE];
-    write_rate(Rate::win_rate, overall.wins, overall.battles, win_rate);
-    put_number_text(row, win_rate);
-    put(row, ',');
-    put_number(row, overall.rating);
+    put_figures(row, figures.overall, CountsOf::whole_record);
     for (const RecordCounts& slot : figures.slots) {
         if (row.full) {
             return;
         }
-        const std::int64_t slot_counts[] = {slot.battles, slot.wins, slot.losses, slot.draws};
-        for (const std::int64_t count : slot_counts) {
-            put(row, ',');
-            put_number(row, count);
-        }
-        put(row, ',');
-        put_number(row, slot.rating);
+        put_figures(row, slot, CountsOf::slot);
     }
     put_text(row, "\r\n", 2);
 }
@@ -219,7 +223,7 @@ void put_session(RowOut& row, const Session& session)
     put(row, ',');
     char win_rate[NUMBER_TEXT_SIZE];
     write_rate(Rate::win_rate, played.wins, played.battles, win_rate);
-    put_number_text(row, win_rate);
+    put_text(row, win_rate);
     put(row, ',');
     put_number(row, session.from.overall.rating);
     put(row, ',');

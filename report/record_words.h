@@ -1,9 +1,10 @@
 // The words around the record, in English and Japanese (UTF-8), one row
 // each: the names of its figures and of their changes, why a file is
-// refused and the names of that reason's figures, so that every program
-// names a figure and tells a reason the same way. The programs' own labels
-// are theirs. A new word is one enumerator here and one row in the table;
-// a CSV header is not a word (fixed ASCII, never translated).
+// refused and the names of that reason's figures, and every label the tool
+// and the page both show, so that every program names a figure and tells a
+// reason the same way. A program's label that no other shows is its own. A new word is one
+// enumerator here and one row in the table; a CSV header is not a word (fixed ASCII, never
+// translated).
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,7 @@ enum class RecordWord : unsigned char {
     losses,
     draws,
     disconnects,
+    win_rate,
     average,
     rating,
     // What changed since an earlier copy.
@@ -38,15 +40,20 @@ enum class RecordWord : unsigned char {
     expected,
     stored,
     computed,
+    // A file that could not be read at all (the system says why).
+    unreadable,
     // Between the words: after each item of a list but the last.
     separator,
     // The record over time: a step where total battles fell, the characters
     // played between two snapshots, a copy whose time no history can hold,
-    // and the figures since a watch began.
+    // the figures since a watch began, and the labels of a snapshot's time
+    // and of its change since the one before.
     restart,
     played,
     time_out_of_range,
     session,
+    time,
+    change,
     // The result of one match.
     win,
     loss,
@@ -62,7 +69,7 @@ enum class RecordWord : unsigned char {
     restarts,
 };
 
-inline constexpr std::size_t RECORD_WORD_COUNT = 34;
+inline constexpr std::size_t RECORD_WORD_COUNT = 38;
 
 // The word's fixed ASCII code, the same in every language ("battles"); ""
 // past the last word.

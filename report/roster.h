@@ -3,9 +3,10 @@
 
 #include <cstddef>
 
+// The same names in UTF-8, for the tool and the page, are in
+// report/roster_utf8.h: the window, which shows these, links none of them.
 struct RosterSlot {
-    const char* name;      // display name, code page 932
-    const char* utf8_name; // the same name in UTF-8, for CSV and JSON
+    const char* name; // display name, code page 932
 };
 
 inline constexpr std::size_t ROSTER_SIZE = 13;

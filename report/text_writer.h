@@ -12,3 +12,11 @@ inline void put(TextWriter& writer, char c)
         *writer.at++ = c;
     }
 }
+
+// `text` up to its terminator, as far as there is room.
+inline void put_text(TextWriter& writer, const char* text)
+{
+    for (; *text != '\0'; ++text) {
+        put(writer, *text);
+    }
+}

@@ -96,3 +96,23 @@ bool is_valid_utf8(const unsigned char* bytes, std::size_t length)
     }
     return true;
 }
+
+std::size_t copy_whole_characters(const char* text, std::size_t length, char* out,
+                                  std::size_t capacity)
+{
+    if (capacity == 0) {
+        return 0;
+    }
+    std::size_t copied = length < capacity - 1 ? length : capacity - 1;
+    // Back over the bytes that continue the character which did not fit.
+    if (copied < length) {
+        while (copied > 0 && (static_cast<unsigned char>(text[copied]) & 0xC0u) == 0x80u) {
+            --copied;
+        }
+    }
+    for (std::size_t i = 0; i < copied; ++i) {
+        out[i] = text[i];
+    }
+    out[copied] = '\0';
+    return copied;
+}

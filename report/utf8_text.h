@@ -1,5 +1,6 @@
 // Reading text that should be UTF-8 (file names from any system), so that
-// what the faces write is always valid UTF-8.
+// what the faces write is always valid UTF-8; a text's length, and a text
+// cut to fit a buffer without splitting a character.
 #pragma once
 
 #include <cstddef>
@@ -29,3 +30,20 @@ std::size_t encode_utf8(std::uint32_t code_point, unsigned char (&out)[4]);
 
 // True when all `length` bytes are valid UTF-8.
 bool is_valid_utf8(const unsigned char* bytes, std::size_t length);
+
+// The bytes of NUL-terminated `text` before its terminator.
+constexpr std::size_t text_length(const char* text)
+{
+    std::size_t length = 0;
+    while (text[length] != '\0') {
+        ++length;
+    }
+    return length;
+}
+
+// Copies the `length` bytes of UTF-8 `text` into `out` with a terminator.
+// A text longer than `capacity` - 1 bytes is cut before the character that
+// does not fit, so a cut line is still whole characters. Nothing is written
+// when `capacity` is 0. Returns the bytes copied before the terminator.
+std::size_t copy_whole_characters(const char* text, std::size_t length, char* out,
+                                  std::size_t capacity);

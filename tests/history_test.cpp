@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "report/average_rating.h"
 #include "report/check_line.h"
 #include "report/format_piece.h"
 #include "report/history.h"
@@ -452,7 +453,29 @@ TEST(History, KeptWordsGiveTheImagesFiguresAndSteps)
             EXPECT_FALSE(any_change(step.change));
         } else {
             EXPECT_EQ(step.kind, StepKind::change);
-            const RecordFigures change = figures_difference(expected, earlier);
+            // The change spelled from the two images' own numbers.
+            const auto minus = [](std::int32_t after, std::int32_t was) {
+                return std::int64_t{after} - std::int64_t{was};
+            };
+            const RatingHeader& now = image.header;
+            const RatingHeader& then = before.header;
+            RecordFigures change{};
+            change.overall = {minus(now.total_battles, then.total_battles),
+                              minus(now.total_wins, then.total_wins),
+                              minus(now.total_losses, then.total_losses),
+                              minus(now.total_draws, then.total_draws),
+                              minus(now.total_disconnects, then.total_disconnects),
+                              wide_difference(average_rating(image), average_rating(before))};
+            for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+                const CharacterRecord& a = image.characters[SHOWN_SLOTS[i]];
+                const CharacterRecord& b = before.characters[SHOWN_SLOTS[i]];
+                change.slots[i] = {minus(a.battles, b.battles),
+                                   minus(a.wins, b.wins),
+                                   minus(a.losses, b.losses),
+                                   minus(a.draws, b.draws),
+                                   0,
+                                   to_wide_integer(minus(a.rating, b.rating))};
+            }
             EXPECT_TRUE(same_figures(step.change, change));
             std::size_t played = 0;
             for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cp932.h"
-#include "report/roster.h"
+#include "report/roster_utf8.h"
 #include "report/utf8_text.h"
 
 namespace {
@@ -98,10 +98,51 @@ TEST(Utf8Text, RosterNamesAgreeWithTheirCodePage932Bytes)
 {
     for (std::size_t k = 0; k < ROSTER_SIZE; ++k) {
         SCOPED_TRACE(k);
-        const std::string utf8 = ROSTER[k].utf8_name;
+        const std::string utf8 = utf8_name(k);
         EXPECT_TRUE(
             is_valid_utf8(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size()));
         EXPECT_EQ(cp932_from_utf8(utf8), std::string(ROSTER[k].name));
         EXPECT_FALSE(utf8.empty());
     }
+    EXPECT_STREQ(utf8_name(ROSTER_SIZE), "");
+}
+
+// Each text cut to each capacity: whole characters only, never past the
+// buffer, and the whole text once it fits.
+TEST(Utf8Text, CopiesCutBeforeTheCharacterThatDoesNotFit)
+{
+    struct Case {
+        const char* text;
+        std::size_t capacity;
+        const char* copied;
+    };
+    const Case cases[] = {
+        {"abc", 0, nullptr}, // nothing written
+        {"abc", 1, ""},
+        {"abc", 3, "ab"},
+        {"abc", 4, "abc"},
+        {"a\xC3\xA9", 2, "a"}, // a two-byte é cut after its first byte
+        {"a\xC3\xA9", 3, "a"}, // é fits whole only with room for the terminator
+        {"a\xC3\xA9", 4, "a\xC3\xA9"},
+        {"\xE5\x8B\x9D\xE3\x81\xA1", 4, "\xE5\x8B\x9D"}, // 勝ち: the first character only
+        {"\xE5\x8B\x9D\xE3\x81\xA1", 6, "\xE5\x8B\x9D"},
+        {"\xF0\x9F\x98\x80!", 4, ""}, // a four-byte character that does not fit
+        {"\xF0\x9F\x98\x80!", 5, "\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.capacity));
+        char out[8] = "#######";
+        const std::size_t length =
+            copy_whole_characters(c.text, text_length(c.text), out, c.capacity);
+        if (c.copied == nullptr) {
+            EXPECT_EQ(length, 0u);
+            EXPECT_EQ(out[0], '#');
+            continue;
+        }
+        EXPECT_STREQ(out, c.copied);
+        EXPECT_EQ(length, text_length(c.copied));
+        EXPECT_EQ(out[c.capacity], '#'); // nothing past the buffer
+    }
+    EXPECT_EQ(text_length(""), 0u);
+    EXPECT_EQ(text_length("\xE5\x8B\x9D!"), 4u);
 }

@@ -33,7 +33,6 @@ constinit const WordRow PAGE_WORDS[PAGE_WORD_COUNT] = {
     {"file_valid", {"The file is valid.", "ファイルは有効です。"}},
     {"file_invalid", {"The file is not valid:", "ファイルは無効です:"}},
     {"defaults", {"The figures shown are the defaults.", "表示しているのは既定の値です。"}},
-    {"unreadable", {"The file could not be read:", "ファイルを読めませんでした:"}},
     {"latest", {"The latest of %s snapshots:", "%s 個のスナップショットのうち最新:"}},
     {"none_valid", {"None of the files is a valid rating file.", "有効なレーティングファイルがありません。"}},
     {"skipped", {"Passed over", "読み飛ばしたファイル"}},
@@ -52,7 +51,6 @@ constinit const WordRow PAGE_WORDS[PAGE_WORD_COUNT] = {
     // The figures' table, pictures and legend.
     {"character", {"Character", "キャラクター"}},
     {"other", {"Not won, lost or drawn", "勝敗・引き分け以外"}},
-    {"win_rate", {"Win rate", "勝率"}},
     {"share", {"Share", "割合"}},
     {"base_rating", {"Base rating", "基準RP"}},
     {"above", {"Rating above the base rating", "基準RPより上"}},
@@ -73,12 +71,10 @@ constinit const WordRow PAGE_WORDS[PAGE_WORD_COUNT] = {
     {"rate_chart", {"Win rate over time (%)", "勝率の推移（%）"}},
     {"shown_character", {"Character in the chart", "グラフのキャラクター"}},
     {"none", {"None", "なし"}},
-    {"time", {"Time", "時刻"}},
     {"points", {
         "%s snapshots from %s to %s; every figure is in the table below.",
         "%s 個のスナップショット（%s〜%s）。すべての数値は下の表にあります。"}},
     {"save_csv", {"Save the history as CSV", "履歴を CSV で保存"}},
-    {"change", {"Change", "変化"}},
     // After a sentence that another follows.
     {"sentence_end", {". ", "。"}},
 };

@@ -45,7 +45,11 @@ class PageFailure(AssertionError):
 
 
 class Browser:
-    def __init__(self, language="en-US", size=(1000, 1400), phone=False, scale=1, downloads=None):
+    def __init__(self, language="en-US", size=(1000, 1400), phone=False, scale=1, downloads=None, screen=None,
+                 dark=False):
+        """`screen`: (width, height, mobile) in CSS pixels, a screen of any
+        size; a desktop at 200% zoom is half its window's width at scale 2.
+        `dark`: the device set to dark colours."""
         self.profile = tempfile.mkdtemp(prefix="quillmere-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
@@ -62,11 +66,19 @@ class Browser:
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
         self.driver.set_script_timeout(300)
-        self.phone, self.downloads = phone, downloads
-        if phone:
+        self.downloads = downloads
+        if phone and screen is None:
+            screen = PHONE + (True,)
+        self.phone = bool(screen and screen[2])
+        if screen:
+            width, height, mobile = screen
             self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": PHONE[0], "height": PHONE[1], "deviceScaleFactor": scale, "mobile": True})
-            self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
+                "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
+            if mobile:
+                self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
+        if dark:
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
         if downloads:
             self.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {
                 "behavior": "allow", "downloadPath": downloads})
@@ -128,13 +140,14 @@ class Browser:
         return found
 
     def audit(self):
-        """The WCAG 2.1 A and AA rules of axe-core, run in the page as it is
-        now: one line per rule broken, with the elements that break it."""
+        """The WCAG 2.2 A and AA rules and the best practices of axe-core, run
+        in the page as it is now: one line per rule broken, with the elements
+        that break it."""
         if not self.run("return typeof axe === 'object'"):
             with open(AXE, encoding="utf-8") as file:
                 self.run(file.read())
         return self.run_async("""
-            axe.run(document, {runOnly: {type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]}})
+            axe.run(document, {runOnly: {type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]}})
                 .then((result) => done(result.violations.map((rule) => rule.id + ": " + rule.help + ": " +
                     rule.nodes.map((node) => node.target.join(" ")).join(", "))),
                       (error) => done(["axe-core failed: " + error]));""")

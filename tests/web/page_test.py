@@ -5,7 +5,8 @@ reason and figures are compared with what the report tool built natively
 makes of the same file; the reasons' figures and a history of several
 copies also with an independent reading of the bytes; the history's CSV
 with the report tool's; the page is audited for accessibility in every
-state, in both languages, on a desktop and a phone; and no case may raise a
+state, in both languages, on a desktop and a phone, in light and dark
+colours; nothing is wider than the screen from 320 px up; and no case may raise a
 script error or policy violation, write a console error or make any
 request.
 
@@ -785,23 +786,74 @@ def policy(test):
         assert "data:application" not in file.read()
 
 
-def each_state(test):
-    """The page empty, with one file, a comparison, a history and an
-    invalid file: the accessibility audit finds nothing, and on a phone
-    nothing but the report text is wider than its box."""
+def states(test):
+    """The page's states, each with how to reach it from the one before:
+    empty, one file, a comparison, a history, an invalid file."""
     paths = history_paths(test.folder)
     snapshots, _ = read_history(paths)
-    states = [("empty", lambda: None),
-              ("one file", lambda: test.choose("file", "valid.sav")),
-              ("a comparison", lambda: test.choose_many([test.path("valid.sav"), test.path("after.sav")], 2)),
-              ("a history", lambda: test.choose_many(paths, len(snapshots))),
-              ("an invalid file", lambda: test.choose("file", "picture.png"))]
+    return [("empty", lambda: None),
+            ("one file", lambda: test.choose("file", "valid.sav")),
+            ("a comparison", lambda: test.choose_many([test.path("valid.sav"), test.path("after.sav")], 2)),
+            ("a history", lambda: test.choose_many(paths, len(snapshots))),
+            ("an invalid file", lambda: test.choose("file", "picture.png"))]
+
+
+def each_state(test):
+    """In every state the accessibility audit finds nothing, and on a
+    phone nothing but the report text is wider than its box."""
     found = []
-    for title, reach in states:
+    for title, reach in states(test):
         reach()
         found += ["%s: %s" % (title, line) for line in test.browser.audit()]
         if test.browser.phone:
             found += ["%s: wider than its box: %s" % (title, line) for line in test.browser.run(OVERFLOWING)]
+    assert not found, "\n  ".join(found)
+    test.expect_no_problems()
+
+
+# Characters a Japanese line never begins with: closing brackets and marks,
+# the prolonged sound mark, small kana.
+CLOSING = "、。，．・：；？！ー）」』】〕〉》〙〗ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ…"
+
+# The first character of every line of the page's text outside the report
+# and the pictures: where a character's box starts below the one before.
+LINE_STARTS = """
+const report = document.getElementById("report");
+const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, (node) =>
+    report.contains(node) || node.parentElement.closest("svg, script, [hidden]") ||
+    node.parentElement.offsetParent === null ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT);
+const range = document.createRange();
+const starts = [];
+let before = null;
+for (let node; (node = walker.nextNode());) {
+    for (let i = 0; i < node.data.length; ++i) {
+        range.setStart(node, i);
+        range.setEnd(node, i + 1);
+        const box = range.getClientRects()[0];
+        if (!box || node.data[i].trim() === "") {
+            continue;
+        }
+        if (before && box.top > before.top + before.height / 2) {
+            starts.push([node.data[i], node.data.slice(Math.max(0, i - 8), i + 8)]);
+        }
+        before = box;
+    }
+}
+return starts;
+"""
+
+
+def sideways(test):
+    """Nothing on the page is wider than its box or the screen, in any
+    state, but the report text, which keeps its lines; no Japanese line
+    begins with a closing mark."""
+    found = []
+    for title, reach in states(test):
+        reach()
+        found += ["%s: wider than its box: %s" % (title, line) for line in test.browser.run(OVERFLOWING)]
+        if test.browser.run("return document.documentElement.lang") == "ja":
+            found += ["%s: a line begins with %r: %r" % (title, mark, around)
+                      for mark, around in test.browser.run(LINE_STARTS) if mark in CLOSING]
     assert not found, "\n  ".join(found)
     test.expect_no_problems()
 
@@ -815,9 +867,20 @@ CASES = [("each file", each_file, "en-US"), ("before and after", before_and_afte
          ("following a file", following, "en-US"),
          ("keyboard and selection", keyboard_and_selection, "en-US"),
          ("Japanese words", japanese, "ja"), ("content security policy", policy, "en-US")]
-# Every state in both languages, on a desktop and on a phone.
-CASES += [("every state, %s, %s" % (language, "phone" if phone else "desktop"), each_state, language, phone)
-          for language in ("en-US", "ja") for phone in (False, True)]
+# Every state in both languages, on a desktop and on a phone, and in dark
+# colours.
+CASES += [("every state, %s, %s" % (language, "phone" if phone else "desktop"), each_state, language,
+           {"phone": phone}) for language in ("en-US", "ja") for phone in (False, True)]
+CASES += [("every state, en-US, desktop, dark", each_state, "en-US", {"dark": True}),
+          ("every state, ja, phone, dark", each_state, "ja", {"phone": True, "dark": True})]
+# Screens from the narrowest phone up, and a 1280 px window at 200% zoom (as
+# wide in CSS pixels as 640, at twice the pixels to each), in both languages.
+SCREENS = [("320 px", {"screen": (320, 640, True)}), ("390 px", {"screen": (390, 844, True)}),
+           ("640 px", {"screen": (640, 900, True)}),
+           ("200% zoom", {"screen": (640, 500, False), "scale": 2}),
+           ("900 px", {"screen": (900, 900, False)})]
+CASES += [("nothing sideways, %s, %s" % (language, title), sideways, language, options)
+          for language in ("en-US", "ja") for title, options in SCREENS]
 
 
 def main():
@@ -827,11 +890,11 @@ def main():
     failed = 0
     with tempfile.TemporaryDirectory(prefix="quillmere-page-") as folder:
         reasons = write_fixtures(folder)
-        for title, case, language, *phone in CASES:
+        for title, case, language, *options in CASES:
             if chosen and not any(word in title for word in chosen):
                 continue
             downloads = tempfile.mkdtemp(prefix="downloads-", dir=folder)
-            with Browser(language=language, phone=bool(phone and phone[0]), downloads=downloads) as browser:
+            with Browser(language=language, downloads=downloads, **(options[0] if options else {})) as browser:
                 try:
                     browser.open(page)
                     case(PageTest(browser, page, tool, folder, reasons))

@@ -5,7 +5,7 @@ given) and saves a picture of the whole page, at a desktop width or on a
 phone's screen, or of HEIGHT CSS pixels of it from the element ID down.
 
     screenshot.py PAGE OUTPUT.png [--phone] [--language=ja] [--folder=FOLDER]
-                  [--scale=N] [--from=ID --height=HEIGHT]"""
+                  [--scale=N] [--from=ID --height=HEIGHT] [--width=N] [--dark]"""
 import base64
 import os
 import random
@@ -42,9 +42,10 @@ def main():
     options = dict(argument.lstrip("-").split("=", 1) if "=" in argument else (argument.lstrip("-"), "")
                    for argument in sys.argv[3:])
     phone = "phone" in options
+    width = int(options.get("width", PHONE[0] if phone else WIDTH))
     with tempfile.TemporaryDirectory(prefix="quillmere-shot-") as made, \
-            Browser(language=options.get("language", "en-US"), size=(WIDTH, 1200), phone=phone,
-                    scale=int(options.get("scale", 2 if phone else 1))) as browser:
+            Browser(language=options.get("language", "en-US"), size=(WIDTH, 1200), screen=(width, 1200, phone),
+                    scale=int(options.get("scale", 2 if phone else 1)), dark="dark" in options) as browser:
         folder = options.get("folder") or made
         if "folder" not in options:
             write_evenings(folder)
@@ -56,7 +57,6 @@ def main():
         problems = browser.problems()
         if problems:
             sys.exit("the page had problems:\n  " + "\n  ".join(problems))
-        width = PHONE[0] if phone else WIDTH
         height = browser.run("return document.documentElement.scrollHeight")
         # A screen as tall as the page, so that every history row is in view
         # and drawn (rows out of view are not).

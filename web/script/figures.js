@@ -137,11 +137,12 @@ function show_figures(which) {
     const scale = Math.max(100, ...list.map((slot) => Math.abs(Number(slot.rating) - base)));
     const longest = Math.max(1, ...list.map((slot) => Number(slot.battles)));
     const present = new Set(overall_parts.filter((part) => part.value > 0n).map((part) => part.name));
-    const table = make_table(null, ["character", ...codes("slot"), "share"].map((name) => words[name]).concat([""]));
+    const table = make_table(null, ["character", ...codes("slot"), "share", "bars"].map((name) => words[name]));
     const scale_label = fill("scale", longest, base - scale, base + scale, base);
     table.prepend(element("caption", {}, scale_label));
+    // The column's name in words over its scale drawn.
     const heading = table.tHead.rows[0].lastChild;
-    heading.setAttribute("aria-label", words.bars);
+    heading.className = "bars";
     heading.append(scale_picture(longest, base, scale, 160));
     for (const slot of list) {
         const row = element("tr", { "data-slot": String(slot.slot) });

@@ -1,0 +1,19 @@
+#include "cli/skipped_copy.h"
+
+#include "cli/figure_strings.h"
+#include "report/check_line.h"
+#include "report/record_words.h"
+#include "report/skip_line.h"
+
+SkippedCopy unreadable_copy(const std::string& name, const std::string& system_reason)
+{
+    return {name, record_word_code(RecordWord::unreadable), system_reason};
+}
+
+SkippedCopy refused_copy(const std::string& name, const SnapshotOffered& offered)
+{
+    const std::string message = offered.outcome == SnapshotOutcome::invalid
+                                    ? check_reason_text(offered.check.reason, Language::english)
+                                    : english(RecordWord::time_out_of_range);
+    return {name, skip_reason_code(offered), message};
+}
