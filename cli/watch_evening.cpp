@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "cli/kept_files.h"
+#include "cli/copy_folder.h"
 #include "cli/system.h"
 #include "report/sessions.h"
 

@@ -19,7 +19,7 @@ import zlib
 # The script's sources, one job each, in the order they are joined. Each
 # declares its own state; the last starts the page, once all are declared.
 SCRIPT_PARTS = ["module.js", "words.js", "elements.js", "files.js", "verdict.js", "figures.js",
-                "history.js", "charts.js", "storage.js", "follow.js", "main.js"]
+                "history.js", "charts.js", "evening.js", "storage.js", "follow.js", "main.js"]
 
 
 def source_hash(text):

@@ -13,8 +13,11 @@
 #include "report/figure_text.h"
 #include "report/history.h"
 #include "report/history_csv.h"
+#include "report/peaks.h"
 #include "report/record_counts.h"
+#include "report/record_runs.h"
 #include "report/record_words.h"
+#include "report/sessions.h"
 #include "report/skip_line.h"
 #include "report/utc_time.h"
 #include "web/page_words.h"
@@ -368,6 +371,63 @@ EXPORT("history_csv_next") std::size_t history_csv_next()
 EXPORT("csv_text") const char* csv_text()
 {
     return csv_piece;
+}
+
+// The evening's figures of the ordered history, by the tool's rules and its
+// four-hour gap between sessions: the sessions as CSV (in pieces, into
+// csv_text(), as the history's), the runs of wins and losses over the whole
+// history and its peaks, worked out by history_evening() once it is ordered.
+SessionsCsvCursor sessions_cursor;
+RunState runs;
+Peaks peaks;
+
+EXPORT("sessions_csv_begin") void sessions_csv_begin()
+{
+    sessions_cursor = {};
+}
+
+EXPORT("sessions_csv_next") std::size_t sessions_csv_next()
+{
+    return write_sessions_csv(history, SESSION_GAP_SECONDS, sessions_cursor, csv_piece,
+                              sizeof csv_piece);
+}
+
+EXPORT("history_evening") void history_evening()
+{
+    runs = history_runs(history, 0, history.count == 0 ? 0 : history.count - 1);
+    peaks = history_peaks(history);
+}
+
+// The streak now: +n wins or -n losses in a row, 0 for none.
+EXPORT("current_streak") std::int64_t current_streak()
+{
+    return runs.current;
+}
+
+EXPORT("longest_win_run") std::int64_t longest_win_run()
+{
+    return runs.longest_win.length;
+}
+
+// The peak of row `row` (0 the average rating, 1 + i shown slot i): its
+// rating in full digits and the first snapshot that holds it, or "" and 0
+// when there is none (a slot that never had battles).
+EXPORT("peak_rating") const char* peak_rating(std::size_t row)
+{
+    const Peak& peak =
+        row == 0 ? peaks.average : peaks.slots[row - 1 < SHOWN_SLOT_COUNT ? row - 1 : 0];
+    number[0] = '\0';
+    if (peak.held && row <= SHOWN_SLOT_COUNT) {
+        write_full_digits(peak.rating, number);
+    }
+    return number;
+}
+
+EXPORT("peak_index") std::size_t peak_index(std::size_t row)
+{
+    const Peak& peak =
+        row == 0 ? peaks.average : peaks.slots[row - 1 < SHOWN_SLOT_COUNT ? row - 1 : 0];
+    return peak.held && row <= SHOWN_SLOT_COUNT ? peak.index : 0;
 }
 
 // The check's line of file `which` (UTF-8) in `language` (0 English, 1

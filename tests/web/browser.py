@@ -66,7 +66,7 @@ class Browser:
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
         self.driver.set_script_timeout(300)
-        self.downloads = downloads
+        self.downloads, self.language = downloads, language
         if phone and screen is None:
             screen = PHONE + (True,)
         self.phone = bool(screen and screen[2])

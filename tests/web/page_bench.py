@@ -22,7 +22,7 @@ from report_reference import sealed  # noqa: E402
 START = 1_700_000_000  # the first snapshot's time, seconds
 
 # Stamps the moment the page's folder chooser has its files and the moment
-# the history table holds every row and the frame that shows it is drawn
+# the history table counts every row and the frame that shows it is drawn
 # (a task after the next animation frame runs once that frame's layout and
 # paint are done).
 TIME_PAGE = """
@@ -31,7 +31,7 @@ window.__bench = {};
 document.getElementById("folder").addEventListener("change", () => { __bench.chosen = performance.now(); }, true);
 new MutationObserver(() => {
     const table = document.getElementById("history");
-    if (table && table.tBodies[0].rows.length === count && __bench.inserted === undefined) {
+    if (table && table.getAttribute("aria-rowcount") === String(count + 1) && __bench.inserted === undefined) {
         __bench.inserted = performance.now();
         requestAnimationFrame(() => setTimeout(() => { __bench.drawn = performance.now(); }));
     }

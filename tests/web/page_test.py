@@ -14,6 +14,7 @@ request.
 import base64
 import json
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -148,6 +149,11 @@ HISTORY = [
 ]
 
 
+# The copies of HISTORY a history passes over, in the folder's order: the
+# damaged one, and the copy of the same bytes as "evening.sav".
+HISTORY_SKIPPED = [("damaged.sav", "byte_sum_mismatch"), ("evening copy.sav", "same_bytes")]
+
+
 def write_history(folder):
     """The copies above, a damaged one, and files the folder chooser must
     pass over (not .sav, or in a folder below)."""
@@ -198,8 +204,9 @@ class Tool:
     def changes(self, old, new):
         return json.loads(self.run("--since", old, "--json", new), parse_float=str)
 
-    def history_csv(self, paths):
-        result = subprocess.run([self.path, "--history", "--csv", *paths], capture_output=True, timeout=60)
+    def history_csv(self, paths, *options):
+        result = subprocess.run([self.path, "--history", *options, "--csv", *paths], capture_output=True,
+                                timeout=60)
         assert result.returncode in (0, 1), result.stderr
         return result.stdout
 
@@ -238,14 +245,49 @@ return {
     change_signed: changes_of(changes.querySelector(".overall") || document.createElement("div")),
     change_slots: rows(changes),
     history_hidden: document.getElementById("history-view").hidden,
-    history: history ? Array.from(history.tBodies[0].rows, (row) => Object.assign(fields(row),
-        {time: row.dataset.time, step: row.dataset.step, file: row.dataset.file})) : [],
     points: Object.fromEntries(Array.from(document.querySelectorAll("#charts svg g[class]"), (group) =>
         [group.getAttribute("class"), Array.from(group.querySelectorAll("circle"),
             (point) => [point.dataset.time, point.dataset.value])])),
 };
 """
 
+
+# Every row of a long table (the history's, the sessions'), the newest
+# first as the page shows them:
+# the page is scrolled through the table as a reader would, and each row
+# laid out is taken by its place (aria-rowindex); then the scroll is put
+# back. Also how many rows were laid out at most at once, and the table's
+# name.
+HISTORY_ROWS = """
+const table = document.getElementById(arguments[0]);
+const count = Number(table.getAttribute("aria-rowcount")) - 1;
+const fields = (root) => Object.fromEntries(Array.from(root.querySelectorAll("[data-field]"),
+    (node) => [node.dataset.field, node.textContent]));
+const found = new Map();
+let most = 0;
+const frame = () => new Promise((next) => requestAnimationFrame(() => requestAnimationFrame(next)));
+(async () => {
+    const start = scrollY;
+    for (let y = table.getBoundingClientRect().top + scrollY; ; y += innerHeight / 2) {
+        scrollTo(0, y);
+        await frame();
+        const rows = table.tBodies[0].rows;
+        most = Math.max(most, rows.length);
+        for (const row of rows) {
+            found.set(Number(row.getAttribute("aria-rowindex")), Object.assign(fields(row),
+                {time: row.dataset.time, step: row.dataset.step, file: row.dataset.file, start: row.dataset.start}));
+        }
+        if (found.size >= count || y > document.documentElement.scrollHeight) {
+            break;
+        }
+    }
+    scrollTo(0, start);
+    await frame();
+    done({rows: Array.from({length: count}, (_, k) => found.get(k + 2) || null), most: most,
+          name: table.caption ? table.caption.textContent : "",
+          heading_index: table.tHead.rows[0].getAttribute("aria-rowindex")});
+})();
+"""
 
 # Words the page asked the core's table for and did not get: an empty
 # heading or label, or "undefined" in a sentence or a picture's text.
@@ -300,7 +342,13 @@ class PageTest:
         return os.path.join(self.folder, name)
 
     def state(self):
-        return self.browser.run(PAGE_STATE)
+        state = self.browser.run(PAGE_STATE)
+        state["history"] = []
+        if self.browser.run("return document.getElementById('history') !== null"):
+            table = self.browser.run_async(HISTORY_ROWS, "history")
+            assert table["heading_index"] == "1" and None not in table["rows"], table
+            state["history"], state["history_table"] = table["rows"], table
+        return state
 
     def wait_idle(self, condition, what):
         self.browser.wait_for("(%s) && document.getElementById('output').getAttribute('aria-busy') === 'false'"
@@ -320,15 +368,15 @@ class PageTest:
 
     def wait_history(self, rows):
         self.wait_idle("document.getElementById('history') && document.getElementById('history')"
-                       ".tBodies[0].rows.length === %d" % rows, "a history of %d snapshots" % rows)
+                       ".getAttribute('aria-rowcount') === '%d'" % (rows + 1), "a history of %d snapshots" % rows)
 
-    def saved_csv(self):
-        """Saves the history as CSV through the page's control; the bytes
-        the browser wrote."""
-        saved = os.path.join(self.browser.downloads, "quillmere-history.csv")
+    def saved_csv(self, control="history-csv", name="quillmere-history.csv"):
+        """Saves the history (or the sessions) as CSV through the page's
+        control; the bytes the browser wrote."""
+        saved = os.path.join(self.browser.downloads, name)
         if os.path.exists(saved):
             os.remove(saved)
-        self.browser.driver.find_element("id", "history-csv").click()
+        self.browser.driver.find_element("id", control).click()
         deadline = time.monotonic() + 30
         while not os.path.exists(saved) and time.monotonic() < deadline:
             time.sleep(0.1)
@@ -454,7 +502,8 @@ class PageTest:
         snapshots, _ = read_history(paths)
         state = self.state()
         assert not state["history_hidden"]
-        rows = state["history"]
+        # The newest first.
+        rows = state["history"][::-1]
         assert [row["time"] for row in rows] == [s["time"] for s in snapshots], (rows, snapshots)
         assert [row["file"] for row in rows] == [s["name"] for s in snapshots], rows
         for row, snapshot in zip(rows, snapshots):
@@ -484,6 +533,12 @@ class PageTest:
         assert [code for code, _ in state["skipped"]] == [code for _, code in skipped], state["skipped"]
         for (_, text), (name, _) in zip(state["skipped"], skipped):
             assert text.startswith(name + ": "), (text, name)
+        # A copy of the same bytes as another names the one that stands for it.
+        for code, text in state["skipped"]:
+            if code == "same_bytes":
+                name, other = text.split(": holds the same bytes as ")
+                other = other[:-len(", which stands for it.")]
+                assert other in [s["name"] for s in snapshots] and other != name, text
 
 
 def each_file(test):
@@ -517,18 +572,20 @@ def before_and_after(test):
     # Other bytes, the same figures: a snapshot of its own, no change.
     test.choose_many([test.path("valid.sav"), test.path("same_figures.sav")], 2)
     test.expect_changes("valid.sav", "same_figures.sav")
-    # The same first bytes: one snapshot, shown alone.
+    # The same first bytes: one snapshot, shown alone; the other copy passed
+    # over as the same bytes, named with the one that stands for it.
     test.browser.driver.find_element("id", "file").send_keys(test.path("valid.sav") + "\n" +
                                                              test.path("long.sav"))
     test.wait_idle("document.getElementById('history-view').hidden && "
                    "document.getElementById('chosen').textContent.includes('long.sav')", "one snapshot")
     state = test.state()
-    assert state["changes_hidden"] and state["skipped"] == [], state
+    assert state["changes_hidden"] and state["skipped"] == [
+        ["same_bytes", "long.sav: holds the same bytes as valid.sav, which stands for it."]], state
     assert state["source"] == "Rating file: valid.sav (1396 bytes)", state["source"]
     test.choose_many([test.path("after.sav"), test.path("long.sav")], 2)
     state = test.state()
     assert state["change_summary"] == "Restart: the battles went down (a fresh file or a restored backup).", state
-    assert state["change_slots"] == [] and state["history"][1]["step"] == "restart", state
+    assert state["change_slots"] == [] and state["history"][0]["step"] == "restart", state
     # An invalid copy is skipped, with its reason; one valid copy is shown alone.
     test.browser.driver.find_element("id", "file").send_keys(test.path("after.sav") + "\n" +
                                                              test.path("byte_sum.sav"))
@@ -582,7 +639,7 @@ def folder_dropped(test):
         assert state["source"] == "Rating file: after.sav (%d bytes)" % os.path.getsize(test.path("after.sav"))
     else:
         paths = history_paths(test.folder) + [test.path("after.sav")]
-        test.expect_history(paths, skipped=[("damaged.sav", "byte_sum_mismatch")])
+        test.expect_history(paths, skipped=HISTORY_SKIPPED)
     test.expect_no_problems()
 
 
@@ -595,14 +652,14 @@ def folder_chooser(test):
     snapshots, _ = read_history(paths)
     test.browser.driver.find_element("id", "folder").send_keys(test.path("history"))
     test.wait_history(len(snapshots))
-    test.expect_history(paths, skipped=[("damaged.sav", "byte_sum_mismatch")])
+    test.expect_history(paths, skipped=HISTORY_SKIPPED)
     state = test.state()
     assert state["source"].startswith("The latest of %d snapshots: Rating file: %s (" % (
         len(snapshots), snapshots[-1]["name"])), state["source"]
     # The chart follows the character chosen for it.
     test.browser.run("const choice = document.getElementById('chart-character');"
                      "choice.value = '5'; choice.dispatchEvent(new Event('change'));")
-    test.expect_history(paths, skipped=[("damaged.sav", "byte_sum_mismatch")])
+    test.expect_history(paths, skipped=HISTORY_SKIPPED)
     page_csv = test.saved_csv()
     native = test.tool.history_csv(paths)
     assert page_csv == native, "CSV differs:\n page:   %r\n native: %r" % (page_csv, native)
@@ -635,17 +692,224 @@ def long_history(test):
     paths = [os.path.join(folder, name) for name in names]
     snapshots, _ = read_history(paths)
     state = test.state()
-    assert [row["time"] for row in state["history"]] == [s["time"] for s in snapshots]
-    for row, snapshot in zip(state["history"], snapshots):
+    rows = state["history"][::-1]
+    assert [row["time"] for row in rows] == [s["time"] for s in snapshots]
+    # Only the rows in view and a screen or so either side are laid out.
+    assert state["history_table"]["most"] < 100, state["history_table"]["most"]
+    for row, snapshot in zip(rows, snapshots):
         assert row["battles"] == str(snapshot["figures"]["battles"]), (row, snapshot)
         assert row["average"] == str(snapshot["figures"]["average"]), (row, snapshot)
+    # Thinned to at most two points a pixel column, the last kept.
     points = state["points"]["average"]
-    assert 100 < len(points) <= 300 and points[-1] == [snapshots[-1]["time"], str(snapshots[-1]["figures"]["average"])], \
+    width = test.browser.run("return document.querySelector('#charts svg').viewBox.baseVal.width")
+    assert len(points) <= 2 * width + 2 and points[-1] == [snapshots[-1]["time"], str(snapshots[-1]["figures"]["average"])], \
         (len(points), points[-1])
     assert all(point in [[s["time"], str(s["figures"]["average"])] for s in snapshots] for point in points)
     assert test.browser.run("return core.memory.buffer.byteLength") > test.browser.run(
         "return core.history_end(0, 0)") + count * 272
     assert test.saved_csv() == test.tool.history_csv(paths), "the CSV of a long history differs"
+    test.expect_no_problems()
+
+
+# What each chart draws, read back from its elements: for each series its
+# points' times and their titles' figures, the pieces of its line, and the
+# restarts marked; the chart's text sizes as shown on the screen.
+CHARTS = """
+return Array.from(document.querySelectorAll("#charts svg.chart"), (chart) => ({
+    series: Object.fromEntries(Array.from(chart.querySelectorAll("g[class]:not(.restart)"), (group) => [
+        group.getAttribute("class"), Array.from(group.querySelectorAll("circle"), (point) =>
+            [point.dataset.time, point.querySelector("title").textContent])])),
+    lines: Array.from(chart.querySelectorAll("polyline"), (line) => line.getAttribute("class")),
+    restarts: Array.from(chart.querySelectorAll("g.restart"), (mark) => mark.dataset.time),
+    painted: chart.querySelectorAll("circle:not(.quiet)").length,
+    smallest_text: Math.min(...Array.from(chart.querySelectorAll("text"), (text) =>
+        parseFloat(getComputedStyle(text).fontSize) * chart.getBoundingClientRect().width / chart.viewBox.baseVal.width)),
+    axis: chart.querySelector("text:last-of-type").textContent,
+    ticks: Array.from(chart.querySelectorAll("line.grid[data-time]"), (line) => Number(line.dataset.time)),
+}));
+"""
+
+
+def season(count, restart):
+    """`count` copies an hour apart of a player's season, seeded: one or two
+    characters a session, a few battles each; at copy `restart` the file
+    starts again (fewer battles). The win rate runs wide early on."""
+    rng = random.Random(23)
+    slots, seasons = {}, []
+    for i in range(count):
+        if i == restart:
+            slots = {}
+        slots = session(slots, rng.sample([0, 2, 4, 7], rng.choice([1, 2])), rng.randint(1, 5))
+        if i % 37 == 5:  # now and then an evening of losses only
+            rating, battles, wins, draws, losses = slots[0] if 0 in slots else (1500, 0, 0, 0, 0)
+            slots[0] = (rating - 40, battles + 6, wins, draws, losses + 6)
+        seasons.append(sealed(image_words(slots)))
+    return seasons
+
+
+def pictures(test):
+    """A season of 900 copies with a restart: at this width each chart
+    draws every series's lowest and highest value, the first and the last,
+    each with its figures in its title; the line breaks at the restart,
+    which is marked; no more than two points a pixel column; ticks at
+    calendar steps in the viewer's time zone, named once; chart text at
+    least 12 px as shown."""
+    count, restart = 900, 610
+    folder = os.path.join(test.folder, "season")
+    os.makedirs(folder, exist_ok=True)
+    names, contents, times = [], [], []
+    for i, data in enumerate(season(count, restart)):
+        names.append("Rating-%04d.sav" % i)
+        seconds = MAY_FIRST + 3600 * i + 60 * (i % 7)
+        with open(os.path.join(folder, names[-1]), "wb") as file:
+            file.write(data)
+        os.utime(os.path.join(folder, names[-1]), (seconds, seconds))
+        contents.append(base64.b64encode(data).decode("ascii"))
+        times.append(seconds * 1000)
+    test.browser.driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": "Asia/Tokyo"})
+    test.browser.run(DROP, names, contents, times)
+    test.wait_history(count)
+    snapshots, _ = read_history([os.path.join(folder, name) for name in names])
+    assert [s["step"] for s in snapshots].count("restart") == 1 and snapshots[restart]["step"] == "restart"
+    character = test.browser.run("return Number(document.getElementById('chart-character').value)")
+    truth = {"average": [str(s["figures"]["average"]) for s in snapshots],
+             "character": [str(s["figures"]["slots"][character][0]) for s in snapshots],
+             "rate": [s["figures"]["win_rate"] for s in snapshots]}
+    stamps = [s["time"] for s in snapshots]
+    charts = test.browser.run(CHARTS)
+    assert [sorted(chart["series"]) for chart in charts] == [["average", "character"], ["rate"]], charts
+    width = test.browser.run("return document.querySelector('#charts svg').viewBox.baseVal.width")
+    for chart in charts:
+        assert chart["restarts"] == [stamps[restart]], chart["restarts"]
+        assert chart["smallest_text"] >= 12 - 1e-6, chart["smallest_text"]
+        # Ticks at local midnight in Tokyo, a day or a week or two apart.
+        assert chart["axis"] == {"en-US": "times in UTC+09:00", "ja": "時刻は UTC+09:00"}[test.browser.language]
+        ticks = chart["ticks"]
+        assert len(ticks) >= 2 and all((t + 9 * 3600) % DAY == 0 for t in ticks), ticks
+        assert len({b - a for a, b in zip(ticks, ticks[1:])}) == 1 and ticks[1] - ticks[0] in (DAY, 2 * DAY, 7 * DAY, 14 * DAY), ticks
+        for name, points in chart["series"].items():
+            # Read back from the titles: "YYYY-MM-DD HH:MM: Name value".
+            values = [float(title.rsplit(" ", 1)[1]) for _, title in points]
+            all_values = [float(v) for v in truth[name]]
+            assert min(values) == min(all_values) and max(values) == max(all_values), (name, width)
+            for (time_, title), value in zip(points, values):
+                assert value == float(truth[name][stamps.index(time_)]), (name, time_, title)
+            assert points[0][0] == stamps[0] and points[-1][0] == stamps[-1], name
+            # Both sides of the restart, as two lines.
+            assert stamps[restart - 1] in [t for t, _ in points] and stamps[restart] in [t for t, _ in points]
+            assert chart["lines"].count("line " + name) == 2, chart["lines"]
+            assert len(points) <= 2 * width + 4 and len(points) < count, (name, len(points), width)
+        # Too many to be told apart: none painted.
+        assert chart["painted"] == 0, chart["painted"]
+    # The table names the zone its times are in.
+    assert "UTC+09:00" in test.state()["history_table"]["name"]
+    test.expect_no_problems()
+
+
+def copy_as_text(test):
+    """"Copy as text": the record as a few plain lines, each character who
+    played on one, and the latest session; on the clipboard and shown on
+    the page, against the tool's figures."""
+    os.utime(test.path("valid.sav"), (MAY_FIRST, MAY_FIRST))
+    os.utime(test.path("after.sav"), (MAY_FIRST + 3600, MAY_FIRST + 3600))
+    test.browser.driver.execute_cdp_cmd("Emulation.setTimezoneOverride", {"timezoneId": "UTC"})
+    test.choose_many([test.path("valid.sav"), test.path("after.sav")], 2)
+    test.browser.driver.execute_cdp_cmd("Browser.grantPermissions", {
+        "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    test.browser.driver.find_element("id", "copy-text").click()
+    test.browser.wait_for("document.getElementById('copy-state').textContent !== ''", "the copy")
+    native = test.tool.figures(test.path("after.sav"))
+    change = test.tool.changes(test.path("valid.sav"), test.path("after.sav"))
+    lines = ["Overall: Battles %d, Wins %d, Losses %d, Draws %d, Disconnections %d, Win rate %s%%, "
+             "Average rating %s" % (native["total_battles"], native["total_wins"], native["total_losses"],
+                                    native["total_draws"], native["total_disconnects"],
+                                    native["win_rate"]["percent"], native["average_rating_text"])]
+    lines += ["%s: Battles %d, Wins %d, Losses %d, Draws %d, Rating %d" % (
+        slot["name"], slot["battles"], slot["wins"], slot["losses"], slot["draws"], slot["rating"])
+        for slot in native["slots"] if slot["battles"] > 0]
+    # One session of the two copies: what the step between them played.
+    session = test.saved_csv("sessions-csv", "quillmere-sessions.csv").decode("utf-8-sig").split("\r\n")[1].split(",")
+    assert session[4:6] == [str(change["total_battles"]), str(change["total_wins"])], (session, change)
+    lines.append("Session 2024-05-01 19:00 – 20:00: Battles %s, Wins %s, Losses %s, Draws %s, Restarts %s, "
+                 "Win rate %s%%, Average rating %s → %s, Best win streak %s" % tuple(
+                     session[4:8] + [session[3], session[9], session[10], session[11], session[12]]))
+    text = "\n".join(lines) + "\n"
+    assert test.browser.run("return document.getElementById('copy-shown').textContent") == text
+    assert test.browser.run("return document.getElementById('copy-state').textContent") == \
+        "Copied: these lines are on the clipboard.", test.browser.run("return document.getElementById('copy-state').textContent")
+    assert test.browser.run_async("navigator.clipboard.readText().then(done, (e) => done(String(e)))") == text
+    test.expect_no_problems()
+
+
+SESSIONS_HEADER = (b"start,end,snapshots,restarts,battles,wins,losses,draws,disconnections,win_rate,"
+                   b"average_rating_before,average_rating_after,best_win_streak")
+# Battles each copy of the evenings adds: 1 is a win alone, which a run of
+# wins goes on with; 2 a win and a loss, which ends it. Copies 2 to 6 make
+# the longest run (5), the last three the streak now (3 wins); copy 16 is a
+# fresh file.
+EVENING_STEPS = [1, 2, 1, 1, 1, 1, 1, 2, 3, 2, 1, 2, 2, 3, 1, 2, 1, 1, 2, 1, 2, 3, 2, 1, 2, 2, 2, 1, 1, 1]
+
+
+def evenings_figures(test):
+    """Ten evenings of three copies an hour apart, one restart: the
+    sessions' table and CSV (the tool's bytes), the streak now, the longest
+    win run and each character's peak beside the record and in the chart."""
+    folder = os.path.join(test.folder, "evenings")
+    os.makedirs(folder, exist_ok=True)
+    slots, paths = dict(BEFORE), []
+    for i, more in enumerate(EVENING_STEPS):
+        slots = session({} if i == 16 else slots, [i % 3 * 2], more)
+        paths.append(os.path.join(folder, "copy %02d.sav" % i))
+        with open(paths[-1], "wb") as file:
+            file.write(sealed(image_words(slots)))
+        seconds = MAY_FIRST + i // 3 * DAY + i % 3 * 3600
+        os.utime(paths[-1], (seconds, seconds))
+    snapshots, _ = read_history(paths)
+    test.choose_many(paths, len(snapshots))
+    table = test.browser.run_async(HISTORY_ROWS, "sessions")
+    page_csv = test.saved_csv("sessions-csv", "quillmere-sessions.csv")
+    native = subprocess.run([test.tool.path, "--history", "--sessions", "--csv", *paths], capture_output=True)
+    if b"unknown option" in native.stderr:
+        # A tool without sessions yet: the rows read here from the copies.
+        print("note: the report tool has no --sessions; the sessions CSV is checked against the copies")
+        lines = page_csv.split(b"\r\n")
+        assert lines[0] == b"\xef\xbb\xbf" + SESSIONS_HEADER and lines[-1] == b"" and len(lines) == 12, lines
+        for evening, line in enumerate(lines[1:-1]):
+            own = snapshots[3 * evening: 3 * evening + 3]
+            before = snapshots[max(0, 3 * evening - 1)]["figures"]
+            played = sum(s["figures"]["battles"] - b["figures"]["battles"] for b, s in
+                         zip([snapshots[max(0, 3 * evening - 1)]] + own, own) if s["step"] == "change")
+            values = line.decode().split(",")
+            assert values[:5] == [own[0]["time"], own[2]["time"], "3", str(sum(s["step"] == "restart" for s in own)),
+                                  str(played)], (evening, values)
+            assert values[10:12] == [str(before["average"]), str(own[2]["figures"]["average"])], (evening, values)
+    else:
+        assert page_csv == native.stdout, "sessions CSV differs:\n page:   %r\n native: %r" % (page_csv, native.stdout)
+    # The table holds the CSV's rows, the newest first.
+    rows = [line.split(",") for line in page_csv.decode("utf-8-sig").split("\r\n")[1:-1]][::-1]
+    assert [row["start"] for row in table["rows"]] == [row[0] for row in rows], table
+    for shown, row in zip(table["rows"], rows):
+        assert [shown[name] for name in ("battles", "wins", "losses", "draws", "restarts", "win_rate", "average",
+                                         "best_win_streak")] == \
+            row[4:8] + [row[3], row[9] + "%", row[10] + " → " + row[11], row[12]], (shown, row)
+    assert "UTC+00:00" in table["name"], table["name"]
+    # Beside the record.
+    beside = test.browser.run("return Array.from(document.querySelectorAll('#evening dd'), (dd) => "
+                              "[dd.previousElementSibling.textContent, dd.textContent])")
+    peaks = [("Peak: Average rating", str(max(s["figures"]["average"] for s in snapshots)))]
+    names = [slot["name"] for slot in test.state()["slots"]]
+    # A character who ever played: the highest rating of any snapshot.
+    for k, name in enumerate(names):
+        if any(s["figures"]["slots"][k][1] > 0 for s in snapshots):
+            peaks.append(("Peak: " + name, str(max(s["figures"]["slots"][k][0] for s in snapshots))))
+    assert beside == [["Streak", "Wins 3"], ["Longest win run", "5"]] + [list(p) for p in peaks], beside
+    # The chart marks the peak of each line at its first snapshot.
+    character = test.browser.run("return Number(document.getElementById('chart-character').value)")
+    marks = test.browser.run("return Array.from(document.querySelectorAll('#charts g.peak'), (mark) => "
+                             "[mark.getAttribute('class'), mark.dataset.time])")
+    first_peak = lambda values: snapshots[values.index(max(values))]["time"]  # noqa: E731
+    assert marks == [["peak average", first_peak([s["figures"]["average"] for s in snapshots])],
+                     ["peak character", first_peak([s["figures"]["slots"][character][0] for s in snapshots])]], marks
     test.expect_no_problems()
 
 
@@ -680,11 +944,27 @@ def remember(test):
     assert test.browser.run("return document.getElementById('remember').checked")
     assert test.state()["history"] == before
     test.expect_history(paths)
-    test.browser.driver.find_element("id", "forget").click()
+    # Unchecking asks first: kept, nothing goes, and the page says so. Forget
+    # asks too: the answer yes removes them, and the page says what went.
+    count = len(snapshots)
+    said = "document.getElementById('remember-state').textContent === %s"
+    for answer, control in [("forget-no", "remember"), ("forget-yes", "forget")]:
+        test.browser.driver.find_element("id", control).click()
+        test.browser.wait_for("!document.getElementById('forget-ask').hidden", "the question")
+        assert test.browser.run("return document.getElementById('forget-question').textContent") == \
+            "Forget the %d snapshots kept on this device?" % count
+        assert test.browser.run("return document.getElementById('remember').checked")
+        assert test.browser.run_async(COPIES_KEPT) == count
+        test.browser.driver.find_element("id", answer).click()
+        if answer == "forget-no":
+            test.browser.wait_for(said % json.dumps("Nothing was forgotten: %d snapshots stay kept." % count), "kept")
+            assert test.browser.run("return document.getElementById('remember').checked")
+    test.browser.wait_for(said % json.dumps("Forgot %d snapshots: nothing is kept on this device now." % count),
+                          "what was forgotten")
     assert not test.browser.run("return document.getElementById('remember').checked")
-    deadline = time.monotonic() + 30
-    while test.browser.run_async(COPIES_KEPT) != 0 and time.monotonic() < deadline:
-        time.sleep(0.2)
+    assert test.browser.run_async(COPIES_KEPT) == 0
+    test.browser.driver.find_element("id", "forget").click()
+    test.browser.wait_for(said % json.dumps("Nothing is kept on this device."), "nothing kept")
     test.browser.driver.refresh()
     test.browser.wait_for("document.getElementById('output').getAttribute('aria-busy') === 'false'", "the page")
     state = test.state()
@@ -725,7 +1005,7 @@ def following(test):
     test.wait_history(2)
     test.browser.run("window.__file = 3")
     test.wait_history(3)
-    rows = test.state()["history"]
+    rows = test.state()["history"][::-1]
     assert [row["battles"] for row in rows] == [str(int.from_bytes(c[8:12], "little")) for c in
                                                 (first, second, third)], rows
     assert [row["time"] for row in rows] == [time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(t // 1000))
@@ -807,6 +1087,11 @@ def each_state(test):
         found += ["%s: %s" % (title, line) for line in test.browser.audit()]
         if test.browser.phone:
             found += ["%s: wider than its box: %s" % (title, line) for line in test.browser.run(OVERFLOWING)]
+    # On a phone the next tap under "Remember" is not Forget.
+    gap = test.browser.run("return document.getElementById('forget').getBoundingClientRect().top - "
+                           "document.getElementById('remember').closest('label').getBoundingClientRect().bottom")
+    if gap < 24:
+        found.append("Forget only %.1f px under Remember" % gap)
     assert not found, "\n  ".join(found)
     test.expect_no_problems()
 
@@ -864,6 +1149,11 @@ CASES = [("each file", each_file, "en-US"), ("before and after", before_and_afte
          ("a folder and its history", folder_chooser, "en-US"),
          ("a long history", long_history, "en-US"),
          ("remembered on this device", remember, "en-US"),
+         ("copy as text", copy_as_text, "en-US"),
+         ("the evening's figures", evenings_figures, "en-US"),
+         ("pictures keep every extreme, desktop", pictures, "en-US"),
+         ("pictures keep every extreme, 390 px", pictures, "en-US", {"phone": True}),
+         ("pictures keep every extreme, 320 px", pictures, "ja", {"screen": (320, 640, True)}),
          ("following a file", following, "en-US"),
          ("keyboard and selection", keyboard_and_selection, "en-US"),
          ("Japanese words", japanese, "ja"), ("content security policy", policy, "en-US")]

@@ -14,36 +14,152 @@ function ticks(low, high) {
     return list;
 }
 
+// The calendar steps the time axis may take, shortest first, as a unit and
+// a count of it; and about how long each unit is, to choose one.
+const TIME_STEPS = [["minute", 10], ["minute", 30], ["hour", 1], ["hour", 3], ["hour", 6], ["hour", 12],
+    ["day", 1], ["day", 2], ["week", 1], ["week", 2], ["month", 1], ["month", 2], ["month", 3], ["month", 6],
+    ["year", 1], ["year", 2], ["year", 5], ["year", 10], ["year", 50], ["year", 100], ["year", 1000]];
+const UNIT_SECONDS = { minute: 60, hour: 3600, day: 86400, week: 7 * 86400, month: 30.44 * 86400,
+    year: 365.25 * 86400 };
+// The least room between two labelled ticks, in the chart's pixels.
+const TICK_ROOM = 56;
+
+// The start of the step of `count` units that holds `date`, in the viewer's
+// time zone (weeks begin on Monday).
+function step_start(date, unit, count) {
+    const start = new Date(date.getTime());
+    const down = (value) => Math.floor(value / count) * count;
+    start.setSeconds(0, 0);
+    if (unit === "minute") {
+        start.setMinutes(down(start.getMinutes()));
+        return start;
+    }
+    start.setMinutes(0);
+    if (unit === "hour") {
+        start.setHours(down(start.getHours()));
+        return start;
+    }
+    start.setHours(0);
+    if (unit === "day" || unit === "week") {
+        start.setDate(start.getDate() - (unit === "week" ? (start.getDay() + 6) % 7 : 0));
+        return start;
+    }
+    start.setDate(1);
+    start.setMonth(unit === "month" ? down(start.getMonth()) : 0);
+    if (unit === "year") {
+        start.setFullYear(down(start.getFullYear()));
+    }
+    return start;
+}
+
+// `count` units after `date`, in the viewer's time zone.
+function step_after(date, unit, count) {
+    const next = new Date(date.getTime());
+    const days = { day: 1, week: 7 }[unit];
+    if (unit === "minute") {
+        next.setMinutes(next.getMinutes() + count);
+    } else if (unit === "hour") {
+        next.setHours(next.getHours() + count);
+    } else if (days) {
+        next.setDate(next.getDate() + days * count);
+    } else if (unit === "month") {
+        next.setMonth(next.getMonth() + count);
+    } else {
+        next.setFullYear(next.getFullYear() + count);
+    }
+    return next;
+}
+
+// Ticks at calendar steps that fit `span` seconds in `room` pixels, from t0
+// to t1 (seconds): each its time and its label's two lines, the second (the
+// date or year) only where it differs from the tick before.
+function time_ticks(t0, t1, room) {
+    const most = Math.max(1, Math.floor(room / TICK_ROOM));
+    const [unit, count] = TIME_STEPS.find(([u, n]) => (t1 - t0) / (n * UNIT_SECONDS[u]) <= most) ||
+        TIME_STEPS[TIME_STEPS.length - 1];
+    const two = (n) => String(n).padStart(2, "0");
+    const list = [];
+    let before = "";
+    for (let date = step_start(new Date(t0 * 1000), unit, count); date.getTime() <= t1 * 1000;
+        date = step_after(date, unit, count)) {
+        if (date.getTime() < t0 * 1000) {
+            continue;
+        }
+        const day = two(date.getMonth() + 1) + "-" + two(date.getDate());
+        const [top, under] = unit === "minute" || unit === "hour" ?
+            [two(date.getHours()) + ":" + two(date.getMinutes()), day] :
+            unit === "year" ? [String(date.getFullYear()), ""] :
+                unit === "month" ? [two(date.getMonth() + 1), String(date.getFullYear())] :
+                    [day, String(date.getFullYear())];
+        list.push({ seconds: date.getTime() / 1000, top, under: under === before ? "" : under });
+        before = under;
+    }
+    return list;
+}
+
+// The viewer's time zone at `seconds`, as an offset from UTC ("UTC+09:00").
+function zone_name(seconds) {
+    const minutes = -new Date(seconds * 1000).getTimezoneOffset();
+    const two = (n) => String(n).padStart(2, "0");
+    return "UTC" + (minutes < 0 ? "-" : "+") + two(Math.floor(Math.abs(minutes) / 60)) + ":" +
+        two(Math.abs(minutes) % 60);
+}
+
+// The points of a series to draw, by index: in each pixel column of the
+// plot the one with the lowest value and the one with the highest, the
+// first and the last of all, and the last before and the first after each
+// restart, so that every extreme is drawn at any width and a line is never
+// drawn across a restart. Indices in order; values not numbers are left out.
+function kept_points(values, column, restarts) {
+    const kept = new Set([0, values.length - 1]);
+    for (const i of restarts) {
+        kept.add(i - 1).add(i);
+    }
+    let at = null;
+    let low = 0;
+    let high = 0;
+    values.forEach((value, i) => {
+        if (!Number.isFinite(value)) {
+            return;
+        }
+        if (column(i) !== at) {
+            kept.add(low).add(high);
+            at = column(i);
+            low = high = i;
+        }
+        low = value < values[low] ? i : low;
+        high = value > values[high] ? i : high;
+    });
+    kept.add(low).add(high);
+    return Array.from(kept).filter((i) => Number.isFinite(values[i])).sort((a, b) => a - b);
+}
+
 // A line chart of the series over time (`times` in seconds, `stamps` as the
-// CSV writes them), each series's text(i) its figure at snapshot i, with the
-// axes labelled and a base line where one is given; each point drawn has
-// its figures in its title.
-// With more points than the chart has room for, every k-th is drawn (and
-// the last): the table below keeps every one.
-function line_chart(title, times, stamps, series, base, y_label) {
-    const width = Math.max(300, Math.min(600, document.getElementById("charts").clientWidth));
-    const height = 220;
+// CSV writes them, `restarts` the indices where one begins), each series's
+// text(i) its figure at snapshot i, with the axes labelled in the viewer's
+// time zone and a base line where one is given. Each point drawn has its
+// figures in its title; its dot is painted only where the dots stand apart.
+// The line breaks at each restart, which is marked.
+function line_chart(title, times, stamps, series, base, y_label, restarts) {
+    // As wide as it is shown (no wider), so that its text keeps its size.
+    const width = Math.max(300, Math.min(600, Math.floor(document.getElementById("charts").getBoundingClientRect().width)));
+    const height = 232;
     const left = 56;
-    const right = 12;
-    const top = 12;
-    const bottom = 40;
+    const right = 14;
+    const top = 20;
+    const bottom = 52;
     const room = width - left - right;
     const count = times.length;
-    const step = Math.max(1, Math.ceil(count / (room / 2)));
-    const drawn = [];
-    for (let i = 0; i < count; i += step) {
-        drawn.push(i);
-    }
-    if (drawn[drawn.length - 1] !== count - 1) {
-        drawn.push(count - 1);
-    }
+    const t0 = times[0];
+    const t1 = times[count - 1];
+    const x = (t) => left + (t1 === t0 ? room / 2 : ((t - t0) / (t1 - t0)) * room);
     for (const line of series) {
-        line.texts = [];
-        for (const i of drawn) {
-            line.texts[i] = line.text(i);
-        }
+        line.texts = times.map((t, i) => line.text(i));
+        line.values = line.texts.map(Number);
+        line.kept = kept_points(line.values, (i) => Math.floor(x(times[i])), restarts.concat(
+            line.peak === undefined ? [] : [line.peak]));
     }
-    const values = series.flatMap((line) => drawn.map((i) => Number(line.texts[i]))).filter(Number.isFinite);
+    const values = series.flatMap((line) => line.kept.map((i) => line.values[i]));
     if (base !== undefined) {
         values.push(base);
     }
@@ -52,46 +168,92 @@ function line_chart(title, times, stamps, series, base, y_label) {
     const pad = Math.max((high - low) * 0.08, 1);
     low -= pad;
     high += pad;
-    const t0 = times[0];
-    const t1 = times[count - 1];
-    const x = (t) => left + (t1 === t0 ? room / 2 : ((t - t0) / (t1 - t0)) * room);
     const y = (v) => top + ((high - v) / (high - low)) * (height - top - bottom);
+    const zone = zone_name(t1);
     const image = svg_element("svg", { viewBox: "0 0 " + width + " " + height, class: "chart", role: "img",
-        "aria-label": title + ": " + fill("points", count, local_time(t0), local_time(t1)) });
+        "aria-label": title + ": " + fill("points", count, local_time(t0), local_time(t1)) + " " +
+            fill("times_in", zone) });
     image.append(svg_element("title", {}, image.getAttribute("aria-label")));
     for (const v of ticks(low, high)) {
         image.append(svg_element("line", { x1: left, y1: y(v), x2: width - right, y2: y(v), class: "grid" }),
-            svg_element("text", { x: left - 4, y: y(v) + 3, "text-anchor": "end" }, String(v)));
+            svg_element("text", { x: left - 4, y: y(v) + 4, "text-anchor": "end" }, String(v)));
     }
-    image.append(svg_element("line", { x1: left, y1: top, x2: left, y2: height - bottom, class: "axis" }),
-        svg_element("line", { x1: left, y1: height - bottom, x2: width - right, y2: height - bottom, class: "axis" }),
-        svg_element("text", { x: 12, y: (top + height - bottom) / 2, "text-anchor": "middle",
-            transform: "rotate(-90 12 " + (top + height - bottom) / 2 + ")" }, y_label),
-        svg_element("text", { x: left, y: height - bottom + 14, "text-anchor": "start" }, local_time(t0)),
-        svg_element("text", { x: width - right, y: height - bottom + 14, "text-anchor": "end" }, local_time(t1)),
-        svg_element("text", { x: left + room / 2, y: height - 6, "text-anchor": "middle" }, words.time));
+    const axis_y = height - bottom;
+    const time_marks = time_ticks(t0, t1, room);
+    for (const tick of time_marks) {
+        const at = x(tick.seconds);
+        const anchor = at > width - 30 ? "end" : at < left + 20 ? "start" : "middle";
+        image.append(svg_element("line", { x1: at, y1: top, x2: at, y2: axis_y, class: "grid", "data-time": tick.seconds }),
+            svg_element("line", { x1: at, y1: axis_y, x2: at, y2: axis_y + 4, class: "axis" }),
+            svg_element("text", { x: at, y: axis_y + 16, "text-anchor": anchor }, tick.top));
+        if (tick.under) {
+            image.append(svg_element("text", { x: at, y: axis_y + 30, "text-anchor": anchor }, tick.under));
+        }
+    }
+    if (time_marks.length === 0) {
+        image.append(svg_element("text", { x: x(t0), y: axis_y + 16, "text-anchor": "middle" }, local_time(t0)));
+    }
+    image.append(svg_element("line", { x1: left, y1: top, x2: left, y2: axis_y, class: "axis" }),
+        svg_element("line", { x1: left, y1: axis_y, x2: width - right, y2: axis_y, class: "axis" }),
+        svg_element("text", { x: 12, y: (top + axis_y) / 2, "text-anchor": "middle",
+            transform: "rotate(-90 12 " + (top + axis_y) / 2 + ")" }, y_label),
+        svg_element("text", { x: left + room / 2, y: height - 4, "text-anchor": "middle" }, fill("times_in", zone)));
     if (base !== undefined) {
         image.append(svg_element("line", { x1: left, y1: y(base), x2: width - right, y2: y(base), class: "base",
-            "stroke-dasharray": "4 3" }),
-        svg_element("text", { x: width - right - 2, y: y(base) - 3, "text-anchor": "end" },
-            words.base_rating + " " + base));
+            "stroke-dasharray": "4 3" }));
+    }
+    for (const i of restarts) {
+        const mark = svg_element("g", { class: "restart", "data-time": stamps[i] });
+        mark.append(svg_element("title", {}, local_time(times[i]) + ": " + words.restart),
+            svg_element("line", { x1: x(times[i]), y1: top - 4, x2: x(times[i]), y2: axis_y, "stroke-dasharray": "2 2" }),
+            svg_element("text", { x: x(times[i]), y: top - 8, "text-anchor": "middle" }, words.restart));
+        image.append(mark);
     }
     for (const line of series) {
-        const points = drawn.filter((i) => Number.isFinite(Number(line.texts[i])));
-        image.append(svg_element("polyline", { class: "line " + line.class,
-            points: points.map((i) => x(times[i]).toFixed(1) + "," + y(Number(line.texts[i])).toFixed(1)).join(" ") }));
+        const at = (i) => x(times[i]).toFixed(1) + "," + y(line.values[i]).toFixed(1);
+        // One line for each stretch between restarts.
+        let piece = [];
+        const end_piece = () => {
+            if (piece.length > 0) {
+                image.append(svg_element("polyline", { class: "line " + line.class, points: piece.join(" ") }));
+            }
+            piece = [];
+        };
+        line.kept.forEach((i) => {
+            if (restarts.includes(i)) {
+                end_piece();
+            }
+            piece.push(at(i));
+        });
+        end_piece();
+        const apart = line.kept.every((i, k) => k === 0 || x(times[i]) - x(times[line.kept[k - 1]]) >= 6);
         const group = svg_element("g", { class: line.class });
-        for (const i of points) {
-            const point = svg_element("circle", { cx: x(times[i]).toFixed(1), cy: y(Number(line.texts[i])).toFixed(1),
+        for (const i of line.kept) {
+            const point = svg_element("circle", { cx: x(times[i]).toFixed(1), cy: y(line.values[i]).toFixed(1),
                 r: 2.5, "data-time": stamps[i], "data-value": line.texts[i] });
+            if (!apart) {
+                point.setAttribute("class", "quiet");
+            }
             point.append(svg_element("title", {}, local_time(times[i]) + ": " + line.name + " " + line.texts[i]));
             group.append(point);
         }
         image.append(group);
+        if (line.peak !== undefined) {
+            const [at, level] = [x(times[line.peak]), y(line.values[line.peak])];
+            const mark = svg_element("g", { class: "peak " + line.class, "data-time": stamps[line.peak] });
+            mark.append(svg_element("circle", { cx: at, cy: level, r: 5 }), svg_element("text", { x: at, y: level - 8,
+                "text-anchor": at > width - 60 ? "end" : at < left + 40 ? "start" : "middle" },
+            words.peak + " " + line.texts[line.peak]));
+            image.append(mark);
+        }
     }
     const legend = element("ul", { class: "legend", "aria-hidden": "true" });
     for (const line of series) {
         legend.append(element("li", { class: line.class }, line.name));
+    }
+    // The base rating is named beside the chart, never over its lines.
+    if (base !== undefined) {
+        legend.append(element("li", { class: "base-line" }, words.base_rating + " " + base));
     }
     return [image, legend];
 }
@@ -107,9 +269,12 @@ function show_charts(list) {
     if (chart_slot < 0 || chart_slot > names.length) {
         chart_slot = latest.reduce((best, slot, i) => (slot.battles > latest[best].battles ? i : best), 0);
     }
-    const series = [{ name: words.average, class: "average", text: (i) => String(list[i].average) }];
+    // Each line's peak, where it has one, as the core finds it.
+    const peak = (row) => (c_text(core.peak_rating(row)) === "" ? undefined : core.peak_index(row));
+    const series = [{ name: words.average, class: "average", text: (i) => String(list[i].average), peak: peak(0) }];
     if (chart_slot < names.length) {
-        series.push({ name: names[chart_slot], class: "character", text: (i) => snapshot_rating(i, chart_slot) });
+        series.push({ name: names[chart_slot], class: "character", text: (i) => snapshot_rating(i, chart_slot),
+            peak: peak(1 + chart_slot) });
     }
     const choice = element("select", { id: "chart-character" });
     names.concat([words.none]).forEach((name, i) => {
@@ -124,8 +289,9 @@ function show_charts(list) {
     });
     const chooser = element("p");
     chooser.append(element("label", { for: "chart-character" }, words.shown_character + " "), choice);
+    const restarts = list.map((figures, i) => i).filter((i) => core.history_step(i) === 2);
     box.append(element("h3", {}, words.rating_chart), chooser, ...line_chart(words.rating_chart, times,
-        stamps, series, core.base_rating(), words.rating));
+        stamps, series, core.base_rating(), words.rating, restarts));
     box.append(element("h3", {}, words.rate_chart), ...line_chart(words.rate_chart, times, stamps, [{
-        name: words.win_rate, class: "rate", text: (i) => list[i].win_rate }], undefined, words.win_rate));
+        name: words.win_rate, class: "rate", text: (i) => list[i].win_rate }], undefined, words.win_rate, restarts));
 }

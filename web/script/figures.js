@@ -173,3 +173,36 @@ function show_figures(which) {
     }
     box.append(legend, table);
 }
+
+// The record of file `which` as a few plain lines for a chat, in the same
+// words as the page: the whole record, each character who has played, and
+// the latest session when a history is shown.
+function record_lines(which) {
+    const term = (record, name) => words[name] + " " + record[name] + (name === "win_rate" ? "%" : "");
+    const overall = overall_of(which);
+    const lines = [words.overall + ": " + whole_columns().map((name) => term(overall, name)).join(words.separator)];
+    const list = slots(which);
+    for (const slot of list.filter((slot) => slot.battles > 0n)) {
+        lines.push(slot.name + ": " + codes("slot").map((name) => term(slot, name)).join(words.separator));
+    }
+    if (history_view !== null && history_view.table.isConnected) {
+        lines.push(session_line(sessions[sessions.length - 1]));
+    }
+    return lines;
+}
+
+// Puts those lines on the clipboard, and shows them: where the browser
+// refuses the clipboard they can be selected there.
+async function copy_text() {
+    const text = record_lines(SHOWN).join("\n") + "\n";
+    const shown = document.getElementById("copy-shown");
+    shown.textContent = text;
+    shown.hidden = false;
+    const state = document.getElementById("copy-state");
+    try {
+        await navigator.clipboard.writeText(text);
+        state.textContent = words.copied;
+    } catch (error) {
+        state.textContent = words.not_copied;
+    }
+}

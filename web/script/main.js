@@ -15,7 +15,11 @@ function update() {
     document.getElementById("history-view").hidden = true;
     document.getElementById("charts").replaceChildren();
     document.getElementById("history-box").replaceChildren();
+    document.getElementById("sessions-box").replaceChildren();
     document.getElementById("skipped").hidden = true;
+    document.getElementById("copy-shown").hidden = true;
+    document.getElementById("copy-state").textContent = "";
+    history_view = null;
     if (entries.length === 0) {
         document.getElementById("source").textContent = "";
         document.getElementById("changes").hidden = true;
@@ -85,7 +89,13 @@ async function start() {
     }
     document.getElementById("remember").addEventListener("change", (event) => set_remembering(event.target.checked));
     document.getElementById("forget").addEventListener("click", () => set_remembering(false));
-    document.getElementById("history-csv").addEventListener("click", save_csv);
+    document.getElementById("history-csv").addEventListener("click", () => save_csv("quillmere-history.csv",
+        core.history_csv_begin, core.history_csv_next));
+    document.getElementById("sessions-csv").addEventListener("click", () => save_csv("quillmere-sessions.csv",
+        core.sessions_csv_begin, core.sessions_csv_next));
+    document.getElementById("copy-text").addEventListener("click", copy_text);
+    addEventListener("scroll", () => ask_layout(false), { passive: true });
+    addEventListener("resize", () => ask_layout(true));
     update();
     await restore();
 }

@@ -55,12 +55,43 @@ async function restore() {
     }
 }
 
-function set_remembering(on) {
-    remembering = on;
-    document.getElementById("remember").checked = on;
+// Remembering turned on keeps the history shown at once; turned off (or
+// Forget), nothing is removed before the player says so, and afterwards
+// the page says what was.
+async function set_remembering(on) {
+    const box = document.getElementById("remember");
+    const state = document.getElementById("remember-state");
     if (on) {
+        remembering = box.checked = true;
         save();
-    } else if (database) {
-        in_store("readwrite", (store) => store.clear()).catch(show_storage_error);
+        return;
     }
+    const kept = database ? await in_store("readonly", (store) => store.count()) : 0;
+    if (kept === 0) {
+        remembering = box.checked = false;
+        state.textContent = words.nothing_kept;
+        return;
+    }
+    box.checked = remembering;
+    const ask = document.getElementById("forget-ask");
+    document.getElementById("forget-question").textContent = fill("forget_question", kept);
+    ask.hidden = false;
+    document.getElementById("forget-no").focus();
+    const forget = await new Promise((answer) => {
+        document.getElementById("forget-yes").onclick = () => answer(true);
+        document.getElementById("forget-no").onclick = () => answer(false);
+    });
+    ask.hidden = true;
+    if (!forget) {
+        state.textContent = fill("kept_still", kept);
+        return;
+    }
+    try {
+        await in_store("readwrite", (store) => store.clear());
+        remembering = box.checked = false;
+        state.textContent = fill("forgot", kept);
+    } catch (error) {
+        show_storage_error(error);
+    }
+    box.focus();
 }
