@@ -114,8 +114,8 @@ std::string history_summary_text(const History& history, const char* line_end, b
 
 std::string sessions_text_header(const char* line_end)
 {
-    std::string out = left_aligned(english(RecordWord::session_start), TIME_WIDTH) + "  " +
-                      left_aligned(english(RecordWord::session_end), TIME_WIDTH) + "  " +
+    std::string out = left_aligned(english(RecordWord::start), TIME_WIDTH) + "  " +
+                      left_aligned(english(RecordWord::end), TIME_WIDTH) + "  " +
                       english(RecordWord::snapshots) + "  " + english(RecordWord::restarts);
     for (const CountColumn& column : PLAYED_COLUMNS) {
         out += "  " + english(column.word);

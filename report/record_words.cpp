@@ -47,8 +47,8 @@ constexpr RecordRow WORDS[] = {
     {RecordWord::best_win_streak, {"best_win_streak", {"Best win streak", "最多連勝"}}},
     {RecordWord::peak, {"peak", {"Peak", "最高RP"}}},
     {RecordWord::restarts, {"restarts", {"Restarts", "リスタート回数"}}},
-    {RecordWord::session_start, {"session_start", {"Start", "開始"}}},
-    {RecordWord::session_end, {"session_end", {"End", "終了"}}},
+    {RecordWord::start, {"start", {"Start", "開始"}}},
+    {RecordWord::end, {"end", {"End", "終了"}}},
     {RecordWord::snapshots, {"snapshots", {"Snapshots", "スナップショット数"}}},
 };
 // clang-format on

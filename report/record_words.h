@@ -67,8 +67,8 @@ enum class RecordWord : unsigned char {
     best_win_streak,
     peak,
     restarts,
-    session_start,
-    session_end,
+    start,
+    end,
     snapshots,
 };
 
