@@ -22,9 +22,14 @@ std::string right_aligned(const std::string& text, std::size_t width)
     return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
+// Padded to `width` columns, each character (the arrow) one column.
 std::string left_aligned(const std::string& text, std::size_t width)
 {
-    return text.size() < width ? text + std::string(width - text.size(), ' ') : text;
+    std::size_t columns = 0;
+    for (const char c : text) {
+        columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return columns < width ? text + std::string(width - columns, ' ') : text;
 }
 
 std::string in_encoding(const std::string& text, bool cp932)
@@ -217,4 +222,29 @@ JsonValue peaks_json(const Peaks& peaks)
     return json_object({{"average_rating", std::move(average_json)},
                         {"slots", json_array(std::move(slots), true)}},
                        true);
+}
+
+std::string history_json_sessions_start()
+{
+    return ",\n  \"sessions\": [";
+}
+
+std::string history_json_session(const Session& session, bool first)
+{
+    return (first ? "\n    " : ",\n    ") + json_text(session_json(session), JsonLayout::one_line);
+}
+
+std::string history_json_evening_end(bool any_session, const History& history)
+{
+    const RunState runs =
+        history.count > 0 ? history_runs(history, 0, history.count - 1) : RunState{};
+    std::string peaks = json_text(peaks_json(history_peaks(history)), JsonLayout::pretty);
+    // One level in: the document's members are indented once.
+    for (std::size_t at = peaks.find('\n'); at != std::string::npos;
+         at = peaks.find('\n', at + 3)) {
+        peaks.insert(at + 1, "  ");
+    }
+    return std::string(any_session ? "\n  ]" : "]") +
+           ",\n  \"streaks\": " + json_text(streaks_json(runs), JsonLayout::one_line) +
+           ",\n  \"peaks\": " + peaks + "\n}\n";
 }

@@ -31,6 +31,12 @@ std::string history_summary_text(const History& history, const char* line_end, b
 std::string sessions_text_header(const char* line_end);
 std::string session_text_row(const Session& session, const char* line_end, bool cp932);
 
+// The history document's members after "skipped": "sessions" (one a
+// line), "streaks" and "peaks", and the document's end.
+std::string history_json_sessions_start();
+std::string history_json_session(const Session& session, bool first);
+std::string history_json_evening_end(bool any_session, const History& history);
+
 // {"start", "end", "snapshots", "restarts", "best_win_streak", "change",
 // "average_rating_before", "average_rating_before_text",
 // "average_rating_after", "average_rating_after_text", "characters"}.
