@@ -43,7 +43,7 @@ struct Watch {
     // The runs, and the gap that ends a session: the last snapshot's time,
     // and whether a save has come since the session began (the first
     // snapshot, or the first save after a gap).
-    WatchEvening evening;
+    WatchEvening evening{};
     std::int64_t gap_seconds = SESSION_GAP_SECONDS;
     std::int64_t last_time = 0;
     bool session_open = false;

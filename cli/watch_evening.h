@@ -12,9 +12,9 @@
 #include "report/record_runs.h"
 
 struct WatchEvening {
-    RunState runs;         // every step so far, across sessions
-    RunState session_runs; // the current session's steps only
-    std::size_t steps = 0; // steps followed: the snapshots' places for the runs
+    RunState runs{};         // every step so far, across sessions
+    RunState session_runs{}; // the current session's steps only
+    std::size_t steps = 0;   // steps followed: the snapshots' places for the runs
 };
 
 // Follows the step to the snapshot at `after_time` from the one at `before_time`.
