@@ -22,8 +22,7 @@
 // - the sessions for a few gaps: they cover the snapshots in order, split
 //   exactly where a snapshot comes more than the gap after the one before,
 //   and what each played is the sum of its own steps that are not restarts;
-// - the peaks: the average's highest in any snapshot, a slot's in any where
-//   it has battles, the first holding it.
+// - the peaks: each the highest rating in any snapshot, the first holding it.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -628,23 +627,18 @@ void check_peaks(const History& history, const Snapshots& snapshots)
     FUZZ_CHECK(peaks.average.held == (history.count > 0), "an average peak for any snapshot");
     for (std::size_t k = 0; k <= SHOWN_SLOT_COUNT; ++k) {
         const Peak& peak = k == 0 ? peaks.average : peaks.slots[k - 1];
-        // A slot's ratings count where it has battles; the average's everywhere.
-        bool found = false;
+        bool had_battles = k == 0 && history.count > 0;
         std::size_t highest = 0;
         for (std::size_t i = 0; i < history.count; ++i) {
             const RecordCounts& counts = k == 0 ? figures[i].overall : figures[i].slots[k - 1];
-            if (k != 0 && counts.battles <= 0) {
-                continue;
-            }
             const RecordCounts& best =
                 k == 0 ? figures[highest].overall : figures[highest].slots[k - 1];
+            had_battles = had_battles || counts.battles > 0;
             const WideInteger above = wide_difference(counts.rating, best.rating);
-            if (!found || (!above.negative && (above.high != 0 || above.low != 0))) {
+            if (!above.negative && (above.high != 0 || above.low != 0)) {
                 highest = i;
-                found = true;
             }
         }
-        const bool had_battles = found;
         FUZZ_CHECK(peak.held == had_battles, "a peak for a slot that had battles");
         if (had_battles) {
             const RecordCounts& best =

@@ -1,8 +1,6 @@
-// The highest ratings a history reached: for the average rating, the
-// highest in any snapshot, and for each shown slot that ever had battles,
-// the highest in any snapshot where it has battles (before that its rating
-// is the one a file starts with); each with the first snapshot that holds
-// it.
+// The highest ratings a history reached: for the average rating and for
+// each shown slot that ever had battles, the highest rating in any
+// snapshot and the first snapshot that holds it.
 #pragma once
 
 #include <cstddef>

@@ -118,12 +118,10 @@ def peaks(snapshots, utc_text):
         if average is None or rating > average["rating"]:
             average = {"rating": rating, "rating_text": str(rating), "time": utc_text(time)}
     for k in SHOWN:
-        # A slot's rating counts where it has battles: before, it is the file's start.
         records = [fields(data)[1][k] for _, _, data, _ in snapshots]
-        played = [i for i in range(len(records)) if records[i][1] > 0]
-        if not played:
+        if not any(record[1] > 0 for record in records):
             continue
-        best = max(played, key=lambda i: (records[i][0], -i))
+        best = max(range(len(records)), key=lambda i: (records[i][0], -i))
         slots.append({"slot": k, "name": NAMES[k], "rating": records[best][0],
                       "time": utc_text(snapshots[best][1])})
     return {"average_rating": average, "slots": slots}

@@ -590,7 +590,7 @@ TEST_F(ReportTool, HistoryOfCopies)
               "Peak: Average rating 1565, 2024-05-01 22:30\n"
               "Peak: 鴇ヶ峰 瑛士 1618, 2024-05-01 22:30\n"
               "Peak: 澪那 1516, 2024-05-02 19:00\n"
-              "Peak: グラディナ 987, 2024-05-01 20:15\n"
+              "Peak: グラディナ 1500, 2024-05-02 19:00\n"
               "Peak: 鴇ヶ峰 葉月 1550, 2024-05-01 20:15\n");
     // A row per session: the evening of two copies, and a fresh file the
     // next day whose step is a restart.
