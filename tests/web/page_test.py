@@ -660,6 +660,9 @@ def folder_chooser(test):
     test.browser.run("const choice = document.getElementById('chart-character');"
                      "choice.value = '5'; choice.dispatchEvent(new Event('change'));")
     test.expect_history(paths, skipped=HISTORY_SKIPPED)
+    # Few points, far apart: every dot painted.
+    for chart in test.browser.run(CHARTS):
+        assert chart["painted"] == sum(len(points) for points in chart["series"].values()), chart
     page_csv = test.saved_csv()
     native = test.tool.history_csv(paths)
     assert page_csv == native, "CSV differs:\n page:   %r\n native: %r" % (page_csv, native)
@@ -716,12 +719,12 @@ def long_history(test):
 # restarts marked; the chart's text sizes as shown on the screen.
 CHARTS = """
 return Array.from(document.querySelectorAll("#charts svg.chart"), (chart) => ({
-    series: Object.fromEntries(Array.from(chart.querySelectorAll("g[class]:not(.restart)"), (group) => [
+    series: Object.fromEntries(Array.from(chart.querySelectorAll("g[class]:not(.restart):not(.peak)"), (group) => [
         group.getAttribute("class"), Array.from(group.querySelectorAll("circle"), (point) =>
             [point.dataset.time, point.querySelector("title").textContent])])),
     lines: Array.from(chart.querySelectorAll("polyline"), (line) => line.getAttribute("class")),
     restarts: Array.from(chart.querySelectorAll("g.restart"), (mark) => mark.dataset.time),
-    painted: chart.querySelectorAll("circle:not(.quiet)").length,
+    painted: chart.querySelectorAll("g:not(.peak) > circle:not(.quiet)").length,
     smallest_text: Math.min(...Array.from(chart.querySelectorAll("text"), (text) =>
         parseFloat(getComputedStyle(text).fontSize) * chart.getBoundingClientRect().width / chart.viewBox.baseVal.width)),
     axis: chart.querySelector("text:last-of-type").textContent,
