@@ -226,17 +226,19 @@ function line_chart(title, times, stamps, series, base, y_label, restarts) {
             piece.push(at(i));
         });
         end_piece();
-        const apart = line.kept.every((i, k) => k === 0 || x(times[i]) - x(times[line.kept[k - 1]]) >= 6);
+        // A dot is painted only where it stands 6 pixels or more from the
+        // points beside it.
+        const xs = line.kept.map((i) => x(times[i]));
         const group = svg_element("g", { class: line.class });
-        for (const i of line.kept) {
-            const point = svg_element("circle", { cx: x(times[i]).toFixed(1), cy: y(line.values[i]).toFixed(1),
+        line.kept.forEach((i, k) => {
+            const point = svg_element("circle", { cx: xs[k].toFixed(1), cy: y(line.values[i]).toFixed(1),
                 r: 2.5, "data-time": stamps[i], "data-value": line.texts[i] });
-            if (!apart) {
+            if (xs[k] - (k > 0 ? xs[k - 1] : -99) < 6 || (k + 1 < xs.length ? xs[k + 1] : 1e9) - xs[k] < 6) {
                 point.setAttribute("class", "quiet");
             }
             point.append(svg_element("title", {}, local_time(times[i]) + ": " + line.name + " " + line.texts[i]));
             group.append(point);
-        }
+        });
         image.append(group);
         if (line.peak !== undefined) {
             const [at, level] = [x(times[line.peak]), y(line.values[line.peak])];
