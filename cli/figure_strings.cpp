@@ -67,12 +67,56 @@ CivilTime local_civil_time(std::int64_t seconds)
     return time;
 }
 
+// How far this computer's clock is ahead of UTC at `seconds`.
+bool local_offset(std::int64_t seconds, std::int64_t& offset)
+{
+    CivilTime time{};
+    std::int64_t as_utc = 0;
+    if (!local_time(seconds, time) || !seconds_from_civil(time, &as_utc)) {
+        return false;
+    }
+    offset = as_utc - seconds;
+    return true;
+}
+
+// " -04:00" when the local time of `seconds` is also another moment's (the
+// hour repeated when daylight saving time ends), else nothing.
+std::string offset_when_ambiguous(std::int64_t seconds)
+{
+    std::int64_t offset = 0;
+    if (!local_offset(seconds, offset)) {
+        return "";
+    }
+    // The offsets in use a few hours either side: a clock change moves it by
+    // at most that much.
+    constexpr std::int64_t AROUND = std::int64_t{3} * 3600;
+    bool ambiguous = false;
+    for (const std::int64_t near : {seconds - AROUND, seconds + AROUND}) {
+        std::int64_t other = 0;
+        std::int64_t twin_offset = 0;
+        if (local_offset(near, other) && other != offset &&
+            local_offset(seconds + offset - other, twin_offset) && twin_offset == other) {
+            ambiguous = true;
+        }
+    }
+    if (!ambiguous) {
+        return "";
+    }
+    const std::int64_t minutes = (offset < 0 ? -offset : offset) / 60;
+    char text[16];
+    const int length =
+        std::snprintf(text, sizeof text, " %c%02d:%02d", offset < 0 ? '-' : '+',
+                      static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+    return {text, length > 0 ? static_cast<std::size_t>(length) : 0};
+}
+
 } // namespace
 
 std::string local_minute(std::int64_t seconds)
 {
     char text[CIVIL_MINUTE_TEXT_MAX_LENGTH];
-    return {text, write_civil_minute(local_civil_time(seconds), text, sizeof text)};
+    return std::string(text, write_civil_minute(local_civil_time(seconds), text, sizeof text)) +
+           offset_when_ambiguous(seconds);
 }
 
 std::string local_second(std::int64_t seconds)
@@ -82,5 +126,5 @@ std::string local_second(std::int64_t seconds)
     std::size_t length = write_civil_minute(time, text, sizeof text);
     length += static_cast<std::size_t>(
         std::snprintf(text + length, sizeof text - length, ":%02u", time.second % 60));
-    return {text, length};
+    return std::string(text, length) + offset_when_ambiguous(seconds);
 }

@@ -33,6 +33,8 @@ std::string win_rate_text(const RecordCounts& overall);
 std::string utc_text(std::int64_t seconds);
 
 // "2024-05-01 21:15" and "2024-05-01 21:15:07" on this computer's clock (UTC
-// where it has none for that time).
+// where it has none for that time); where that clock shows the same time
+// twice (the hour repeated when daylight saving time ends), with its offset
+// from UTC: "2024-11-03 01:30 -04:00".
 std::string local_minute(std::int64_t seconds);
 std::string local_second(std::int64_t seconds);

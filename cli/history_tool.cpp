@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "cli/copy_folder.h"
 #include "cli/history_views.h"
-#include "cli/kept_files.h"
 #include "cli/system.h"
 #include "cli/tool_output.h"
 #include "report/check_line.h"
@@ -21,13 +21,27 @@ struct CopyFile {
 // history needs neither one write per row nor all of it in memory.
 constexpr std::size_t OUTPUT_BATCH = 1 << 16;
 
-// The .sav files directly in `folder`, in the order of their names.
-bool add_folder(const std::string& folder, std::vector<CopyFile>& files)
+void skip(std::vector<SkippedCopy>& skipped, const std::string& path, SkippedCopy copy,
+          const std::string& line)
+{
+    report_error(path + ": skipped: " + line);
+    skipped.push_back(std::move(copy));
+}
+
+// The .sav files directly in `folder`, in the order of their names. A folder
+// that cannot be read is skipped as a copy is; one without copies is said.
+// False when either, so the run ends with INVALID.
+bool add_folder(const std::string& folder, std::vector<CopyFile>& files,
+                std::vector<SkippedCopy>& skipped)
 {
     std::vector<std::string> names;
     std::string error;
     if (!rating_files_in(folder, names, error)) {
-        report_error(folder + ": " + error);
+        skip(skipped, folder, unreadable_copy(folder, error), error);
+        return false;
+    }
+    if (names.empty()) {
+        report_error("no copies in " + folder);
         return false;
     }
     for (std::string& name : names) {
@@ -37,33 +51,34 @@ bool add_folder(const std::string& folder, std::vector<CopyFile>& files)
 }
 
 // Every file named and every .sav file directly in each folder named, in
-// the order of the arguments. False after the error line when a PATH does
-// not exist or a folder cannot be read.
-bool collect(const std::vector<std::string>& paths, std::vector<CopyFile>& files)
+// the order of the arguments. FAILED after the error line when a PATH does
+// not exist; INVALID when a folder was skipped or held no copies.
+int collect(const std::vector<std::string>& paths, std::vector<CopyFile>& files,
+            std::vector<SkippedCopy>& skipped)
 {
+    int code = VALID;
     for (const std::string& path : paths) {
         switch (path_kind(path)) {
-        case PathKind::missing:
-            report_error(path + ": no such file or folder");
-            return false;
+        case PathKind::missing: {
+            FileState state{};
+            bool missing = false;
+            std::string line = path + ": ";
+            std::string error = "no such file";
+            file_state(path, state, missing, error);
+            report_error(line.append(error));
+            return FAILED;
+        }
         case PathKind::file:
             files.push_back({path, name_in_path(path)});
             break;
         case PathKind::folder:
-            if (!add_folder(path, files)) {
-                return false;
+            if (!add_folder(path, files, skipped)) {
+                code = INVALID;
             }
             break;
         }
     }
-    return true;
-}
-
-void skip(std::vector<SkippedCopy>& skipped, const CopyFile& file, SkippedCopy copy,
-          const std::string& line)
-{
-    report_error(file.path + ": skipped: " + line);
-    skipped.push_back(std::move(copy));
+    return code;
 }
 
 // Offers each copy to the history as it is read; the image is not kept.
@@ -76,7 +91,7 @@ void read_copies(const std::vector<CopyFile>& files, History& history,
         std::int64_t time = 0;
         std::string error;
         if (!read_shared(file.path, bytes, count, time, error)) {
-            skip(skipped, file, unreadable_copy(file.name, error), error);
+            skip(skipped, file.path, unreadable_copy(file.name, error), error);
             continue;
         }
         const SnapshotSource source{reinterpret_cast<const unsigned char*>(file.name.data()),
@@ -88,7 +103,7 @@ void read_copies(const std::vector<CopyFile>& files, History& history,
             const std::size_t length =
                 write_skip_line(offered, Language::english, line, sizeof line);
             const std::string code = skip_reason_code(offered);
-            skip(skipped, file, refused_copy(file.name, offered),
+            skip(skipped, file.path, refused_copy(file.name, offered),
                  (offered.outcome == SnapshotOutcome::invalid ? code + ": " : "") +
                      std::string(line, length));
         }
@@ -156,7 +171,9 @@ bool print_text(const History& history, bool cp932)
 int run_history(const Options& options)
 {
     std::vector<CopyFile> files;
-    if (!collect(options.files, files)) {
+    std::vector<SkippedCopy> skipped;
+    const int collected = collect(options.files, files, skipped);
+    if (collected == FAILED) {
         return FAILED;
     }
     // One entry per copy and room for all their names: always enough.
@@ -167,7 +184,6 @@ int run_history(const Options& options)
     std::vector<HistoryEntry> entries(files.empty() ? 1 : files.size());
     std::vector<unsigned char> names(name_bytes);
     History history = make_history(entries.data(), entries.size(), names.data(), names.size());
-    std::vector<SkippedCopy> skipped;
     read_copies(files, history, skipped);
     order_history(history);
 
@@ -182,5 +198,5 @@ int run_history(const Options& options)
     if (!printed) {
         return FAILED;
     }
-    return skipped.empty() ? VALID : INVALID;
+    return skipped.empty() ? collected : INVALID;
 }

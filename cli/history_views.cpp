@@ -97,10 +97,16 @@ std::string history_text_row(const History& history, std::size_t index, const ch
 {
     const RecordFigures figures = snapshot_figures(history, index);
     std::string out = local_minute(history.entries[index].time);
+    // A wider cell (a five-digit year, an offset) takes the room the next
+    // ones leave, so the row's columns still end where the header's do.
+    std::size_t over = out.size() > TIME_WIDTH ? out.size() - TIME_WIDTH : 0;
     for (const ShownFigure figure : column_figures()) {
         char text[NUMBER_TEXT_SIZE];
         write_figure(figures.overall, figure, text);
-        out += "  " + right_aligned(text, label(figure).size());
+        const std::size_t width = label(figure).size();
+        const std::string cell = right_aligned(text, width > over ? width - over : 0);
+        out += "  " + cell;
+        over = over + cell.size() > width ? over + cell.size() - width : 0;
     }
     const std::string change = change_text(snapshot_step(history, index));
     out += (change.empty() ? "" : "  " + change) + line_end;

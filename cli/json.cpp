@@ -35,32 +35,22 @@ void put_end(bool broken, std::size_t depth, char close, std::string& out)
 
 void put_value(const JsonValue& value, JsonLayout layout, std::size_t depth, std::string& out)
 {
-    switch (value.kind) {
-    case JsonValue::Kind::written:
+    if (value.kind == JsonValue::Kind::written) {
         out += value.written;
         return;
-    case JsonValue::Kind::object: {
-        const bool broken = layout == JsonLayout::pretty && value.broken && !value.members.empty();
-        out += '{';
-        for (std::size_t i = 0; i < value.members.size(); ++i) {
-            put_before(i, broken, depth, out);
+    }
+    const bool object = value.kind == JsonValue::Kind::object;
+    const std::size_t count = object ? value.members.size() : value.items.size();
+    const bool broken = layout == JsonLayout::pretty && value.broken && count > 0;
+    out += object ? '{' : '[';
+    for (std::size_t i = 0; i < count; ++i) {
+        put_before(i, broken, depth, out);
+        if (object) {
             out += json_string(value.members[i].name) + ": ";
-            put_value(value.members[i].value, layout, depth + 1, out);
         }
-        put_end(broken, depth, '}', out);
-        return;
+        put_value(object ? value.members[i].value : value.items[i], layout, depth + 1, out);
     }
-    case JsonValue::Kind::array: {
-        const bool broken = layout == JsonLayout::pretty && value.broken && !value.items.empty();
-        out += '[';
-        for (std::size_t i = 0; i < value.items.size(); ++i) {
-            put_before(i, broken, depth, out);
-            put_value(value.items[i], layout, depth + 1, out);
-        }
-        put_end(broken, depth, ']', out);
-        return;
-    }
-    }
+    put_end(broken, depth, object ? '}' : ']', out);
 }
 
 } // namespace
@@ -101,19 +91,13 @@ JsonValue json_written(std::string json)
 
 JsonValue json_object(std::vector<JsonMember> members, bool broken)
 {
-    JsonValue value;
-    value.kind = JsonValue::Kind::object;
-    value.members = std::move(members);
-    value.broken = broken;
+    JsonValue value{JsonValue::Kind::object, {}, std::move(members), {}, broken};
     return value;
 }
 
 JsonValue json_array(std::vector<JsonValue> items, bool broken)
 {
-    JsonValue value;
-    value.kind = JsonValue::Kind::array;
-    value.items = std::move(items);
-    value.broken = broken;
+    JsonValue value{JsonValue::Kind::array, {}, {}, std::move(items), broken};
     return value;
 }
 

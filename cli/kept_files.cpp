@@ -1,25 +1,15 @@
 #include "cli/kept_files.h"
 
-#include <algorithm>
+#include <cstring>
+#include <vector>
 
+#include "cli/copy_folder.h"
 #include "cli/figure_strings.h"
 #include "cli/system.h"
 #include "report/history.h"
 #include "report/kept_name.h"
 
 namespace {
-
-bool ends_with_sav(const std::string& name)
-{
-    if (name.size() < 4 || name[name.size() - 4] != '.') {
-        return false;
-    }
-    std::string end = name.substr(name.size() - 3);
-    for (char& c : end) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return end == "sav";
-}
 
 // ".Rating-...tmp": what a watch writes before it renames.
 bool is_temporary(const std::string& name)
@@ -28,23 +18,16 @@ bool is_temporary(const std::string& name)
            name.compare(name.size() - 4, 4, ".tmp") == 0;
 }
 
-} // namespace
-
-bool rating_files_in(const std::string& folder, std::vector<std::string>& names, std::string& error)
+// The first 1396 bytes of the file `path`, when it has that many.
+bool holds_image(const std::string& path, unsigned char (&bytes)[RATING_IMAGE_SIZE])
 {
-    std::vector<std::string> all;
-    if (!list_files(folder, all, error)) {
-        return false;
-    }
-    for (std::string& name : all) {
-        if (ends_with_sav(name)) {
-            names.push_back(std::move(name));
-        }
-    }
-    // std::string compares with memcmp: by unsigned bytes.
-    std::sort(names.begin(), names.end());
-    return true;
+    std::size_t count = 0;
+    std::int64_t modified = 0;
+    std::string ignored;
+    return read_shared(path, bytes, count, modified, ignored) && count == RATING_IMAGE_SIZE;
 }
+
+} // namespace
 
 bool prepare_kept_folder(KeptFolder& kept, std::string& error)
 {
@@ -55,16 +38,20 @@ bool prepare_kept_folder(KeptFolder& kept, std::string& error)
     if (!make_folders(kept.folder, error) || !list_files(kept.folder, all, error)) {
         return false;
     }
+    const std::int64_t now = current_time_seconds();
     for (const std::string& name : all) {
         std::string ignored;
+        const std::string path = path_in(kept.folder, name);
+        FileState state{};
+        bool missing = false;
         if (is_temporary(name)) {
-            remove_file(path_in(kept.folder, name), ignored);
-        } else if (ends_with_sav(name)) {
+            if (file_state(path, state, missing, ignored) &&
+                now - state.modified_seconds >= STALE_TEMPORARY_SECONDS) {
+                remove_file(path, ignored);
+            }
+        } else if (is_copy_name(name)) {
             unsigned char bytes[RATING_IMAGE_SIZE];
-            std::size_t count = 0;
-            std::int64_t modified = 0;
-            if (read_shared(path_in(kept.folder, name), bytes, count, modified, ignored) &&
-                count == RATING_IMAGE_SIZE) {
+            if (holds_image(path, bytes)) {
                 kept.keys.insert(snapshot_key(bytes));
             }
         }
@@ -74,15 +61,18 @@ bool prepare_kept_folder(KeptFolder& kept, std::string& error)
 }
 
 KeepOutcome keep_snapshot(KeptFolder& kept, const unsigned char* bytes,
-                          std::int64_t modified_seconds, std::string& name, std::string& error)
+                          std::int64_t modified_seconds, bool again, std::string& name,
+                          std::string& error)
 {
     if (!prepare_kept_folder(kept, error)) {
         return KeepOutcome::failed;
     }
     const std::uint64_t key = snapshot_key(bytes);
-    if (kept.keys.contains(key)) {
+    if (kept.keys.contains(key) && !again) {
         return KeepOutcome::already_there;
     }
+    // Unique to this process: two watches may keep into one folder.
+    const std::string process = "." + std::to_string(process_id());
     // The name of its time, then -2, -3 ... while a name holds other bytes.
     for (std::uint32_t number = 1; number < 10000; ++number) {
         char text[KEPT_NAME_MAX_LENGTH];
@@ -92,9 +82,9 @@ KeepOutcome keep_snapshot(KeptFolder& kept, const unsigned char* bytes,
             return KeepOutcome::failed;
         }
         name.assign(text, length);
-        // ".Rating-...Z.tmp": the name without ".sav", hidden where a dot hides it.
+        // ".Rating-...Z.PID.tmp": the name without ".sav", hidden where a dot hides it.
         std::string temporary(1, '.');
-        temporary.append(name, 0, name.size() - 4).append(".tmp");
+        temporary.append(name, 0, name.size() - 4).append(process).append(".tmp");
         switch (write_new_file(kept.folder, name, temporary, bytes, RATING_IMAGE_SIZE, error)) {
         case WriteResult::written:
             kept.keys.insert(key);
@@ -103,6 +93,13 @@ KeepOutcome keep_snapshot(KeptFolder& kept, const unsigned char* bytes,
             return KeepOutcome::failed;
         case WriteResult::name_taken:
             break;
+        }
+        // The name may hold these very bytes, kept by another watch.
+        unsigned char there[RATING_IMAGE_SIZE];
+        if (holds_image(path_in(kept.folder, name), there) &&
+            std::memcmp(there, bytes, RATING_IMAGE_SIZE) == 0) {
+            kept.keys.insert(key);
+            return KeepOutcome::already_there;
         }
     }
     error = "no free name for its time";

@@ -1,6 +1,9 @@
 #include "cli/options.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,24 +29,32 @@ struct OptionRow {
     const char* short_name; // or null
     const char* value;      // the value's name, or null for a flag
     const char* help;
+    bool Options::*flag = nullptr;                       // set by a flag
+    std::optional<std::string> Options::*text = nullptr; // a value kept as given
 };
 
 constexpr OptionRow OPTIONS[] = {
-    {Option::check, "--check", nullptr, nullptr, "only check each file: valid, or why not"},
-    {Option::json, "--json", nullptr, nullptr, "the figures (or with --check the reason) as JSON"},
-    {Option::since, "--since", nullptr, "OLD", "what changed since the older file OLD"},
+    {Option::check, "--check", nullptr, nullptr, "only check each file: valid, or why not",
+     &Options::check},
+    {Option::json, "--json", nullptr, nullptr, "the figures (or with --check the reason) as JSON",
+     &Options::json},
+    {Option::since, "--since", nullptr, "OLD", "what changed since the older file OLD", nullptr,
+     &Options::since},
     {Option::history, "--history", nullptr, nullptr,
-     "the record over time from copies: each PATH a file or a folder of .sav files"},
-    {Option::csv, "--csv", nullptr, nullptr, "the history as CSV, for spreadsheets"},
+     "the record over time from copies: each PATH a file or a folder of .sav files",
+     &Options::history},
+    {Option::csv, "--csv", nullptr, nullptr, "the history as CSV, for spreadsheets", &Options::csv},
     {Option::watch, "--watch", nullptr, "FILE",
-     "follow FILE while the game writes it, until interrupted"},
-    {Option::keep, "--keep", nullptr, "DIR", "with --watch, keep each new snapshot in DIR"},
+     "follow FILE while the game writes it, until interrupted", nullptr, &Options::watch},
+    {Option::keep, "--keep", nullptr, "DIR", "with --watch, keep each new snapshot in DIR", nullptr,
+     &Options::keep},
     {Option::interval, "--interval", nullptr, "SECONDS",
-     "with --watch, how often to look at the file (default 1, at least 0.01)"},
+     "with --watch, seconds between looks (default 1, at least 0.01): each save left "
+     "unchanged that long is reported"},
     {Option::encoding, "--encoding", nullptr, "NAME",
      "utf-8 (the default) or cp932, the report's own bytes"},
-    {Option::help, "--help", "-h", nullptr, "show this help"},
-    {Option::version, "--version", nullptr, nullptr, "show the version"},
+    {Option::help, "--help", "-h", nullptr, "show this help", &Options::help},
+    {Option::version, "--version", nullptr, nullptr, "show the version", &Options::version},
 };
 static_assert(sizeof OPTIONS / sizeof OPTIONS[0] == OPTION_COUNT);
 
@@ -82,6 +93,30 @@ const Requirement REQUIREMENTS[] = {
     {Option::keep, Option::watch},
     {Option::interval, Option::watch},
     {Option::csv, Option::history},
+};
+
+// The FILEs each mode takes besides its option's value, and whether
+// standard input may be among them (or be the value). A report or check
+// takes any number, standard input too.
+struct FileRule {
+    Option mode;
+    std::size_t fewest;
+    std::size_t most;
+    bool standard_input;
+    const char* too_few;           // the error, or null
+    const char* too_many;          // the error, then the first file or the count
+    const char* no_standard_input; // the error, or null
+};
+
+constexpr std::size_t ANY_NUMBER = static_cast<std::size_t>(-1);
+
+const FileRule FILE_RULES[] = {
+    {Option::watch, 0, 0, false, nullptr, "--watch follows one FILE, its value; no other file",
+     "--watch follows a file, not standard input"},
+    {Option::history, 1, ANY_NUMBER, false, "--history needs a file or a folder (PATH...)", nullptr,
+     "--history reads files and folders, not standard input"},
+    {Option::since, 1, 1, true, "--since OLD needs the newer FILE too",
+     "--since OLD compares one FILE, not", nullptr},
 };
 
 const OptionRow& row_of(Option option)
@@ -150,32 +185,15 @@ bool parse_seconds(const std::string& text, std::uint64_t& microseconds)
 
 bool apply(const OptionRow& row, const std::string& value, Options& options, std::string& error)
 {
-    switch (row.option) {
-    case Option::check:
-        options.check = true;
-        break;
-    case Option::json:
-        options.json = true;
-        break;
-    case Option::since:
-        options.since = value;
-        options.has_since = true;
-        break;
-    case Option::history:
-        options.history = true;
-        break;
-    case Option::csv:
-        options.csv = true;
-        break;
-    case Option::watch:
-        options.watch = value;
-        options.has_watch = true;
-        break;
-    case Option::keep:
-        options.keep = value;
-        options.has_keep = true;
-        break;
-    case Option::interval:
+    if (row.flag != nullptr) {
+        options.*row.flag = true;
+        return true;
+    }
+    if (row.text != nullptr) {
+        options.*row.text = value;
+        return true;
+    }
+    if (row.option == Option::interval) {
         if (!parse_seconds(value, options.interval_microseconds)) {
             error = "--interval takes seconds as a decimal number ('" + value + "')";
             return false;
@@ -185,48 +203,37 @@ bool apply(const OptionRow& row, const std::string& value, Options& options, std
             error = "--interval is at least 0.01 and at most 86400 seconds ('" + value + "')";
             return false;
         }
-        break;
-    case Option::encoding: {
-        const std::string name = lower_case(value);
-        if (name == "cp932") {
-            options.cp932 = true;
-        } else if (name == "utf-8" || name == "utf8") {
-            options.cp932 = false;
-        } else {
-            error = "unknown encoding '" + value + "' (utf-8 or cp932)";
-            return false;
-        }
-        break;
+        return true;
     }
-    case Option::help:
-        options.help = true;
-        break;
-    case Option::version:
-        options.version = true;
-        break;
+    // --encoding
+    const std::string name = lower_case(value);
+    if (name == "cp932") {
+        options.cp932 = true;
+    } else if (name == "utf-8" || name == "utf8") {
+        options.cp932 = false;
+    } else {
+        error = "unknown encoding '" + value + "' (utf-8 or cp932)";
+        return false;
     }
     return true;
 }
 
-// The files each mode takes, standard input at most once, no empty names.
-bool check_files(Options& options, std::string& error)
+// The files of the mode given, by its rule; standard input at most once, no
+// empty names, no folder from standard input.
+bool check_files(const bool (&given)[OPTION_COUNT], Options& options, std::string& error)
 {
     std::vector<const std::string*> names;
     for (const std::string& file : options.files) {
         names.push_back(&file);
     }
-    if (options.has_since) {
-        names.push_back(&options.since);
-    }
-    if (options.has_watch) {
-        names.push_back(&options.watch);
-    }
-    if (options.has_keep) {
-        if (options.keep == "-") {
-            error = "--keep takes a folder, not standard input";
-            return false;
+    for (const OptionRow& row : OPTIONS) {
+        if (row.text != nullptr && (options.*row.text).has_value()) {
+            names.push_back(&*(options.*row.text));
         }
-        names.push_back(&options.keep);
+    }
+    if (options.keep == "-") {
+        error = "--keep takes a folder, not standard input";
+        return false;
     }
     std::size_t standard_inputs = 0;
     for (const std::string* name : names) {
@@ -240,37 +247,20 @@ bool check_files(Options& options, std::string& error)
         error = "standard input ('-') can be read only once";
         return false;
     }
-    if (options.has_watch) {
-        if (!options.files.empty()) {
-            error =
-                "--watch follows one FILE, its value; no other file ('" + options.files[0] + "')";
-            return false;
+    for (const FileRule& rule : FILE_RULES) {
+        if (!given[static_cast<std::size_t>(rule.mode)]) {
+            continue;
         }
-        if (options.watch == "-") {
-            error = "--watch follows a file, not standard input";
-            return false;
+        const std::size_t count = options.files.size();
+        if (count < rule.fewest) {
+            error = rule.too_few;
+        } else if (count > rule.most) {
+            error = std::string(rule.too_many) + (rule.most == 0 ? " ('" + options.files[0] + "')"
+                                                                 : " " + std::to_string(count));
+        } else if (standard_inputs > 0 && !rule.standard_input) {
+            error = rule.no_standard_input;
         }
-        return true;
-    }
-    if (options.history) {
-        if (options.files.empty()) {
-            error = "--history needs a file or a folder (PATH...)";
-            return false;
-        }
-        if (standard_inputs > 0) {
-            error = "--history reads files and folders, not standard input";
-            return false;
-        }
-        return true;
-    }
-    if (options.has_since) {
-        if (options.files.size() != 1) {
-            error = options.files.empty() ? "--since OLD needs the newer FILE too"
-                                          : "--since OLD compares one FILE, not " +
-                                                std::to_string(options.files.size());
-            return false;
-        }
-        return true;
+        return error.empty();
     }
     if (options.files.empty()) {
         options.files.emplace_back("Rating.sav");
@@ -316,6 +306,14 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
         } else if (equals != std::string::npos) {
             value = argument.substr(equals + 1);
         } else if (i + 1 < arguments.size()) {
+            // "--watch --json" is an option forgotten, not a file named "--json".
+            if (arguments[i + 1].rfind("--", 0) == 0) {
+                const std::string& next = arguments[i + 1];
+                error = "option '" + name + "' needs a value " + row->value;
+                error += ", not the option '" + next + "' (for a value that begins with --, write ";
+                error.append(name).append("=").append(next).append(")");
+                return false;
+            }
             value = arguments[++i];
         } else {
             error = "option '" + name + "' needs a value " + row->value;
@@ -350,7 +348,7 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
                 (options.json ? "--json" : "--csv");
         return false;
     }
-    return check_files(options, error);
+    return check_files(given, options, error);
 }
 
 std::string help_text(const char* line_end)
@@ -377,8 +375,13 @@ std::string help_text(const char* line_end)
     }
     text += std::string(line_end) + "FILE - reads standard input. Nothing is written, except by " +
             "--keep, into its DIR." + line_end +
-            "Exit status: 0 valid (or the comparison shown), 1 a file is invalid or skipped (the "
-            "default figures are shown), 2 a file cannot be read or bad usage." +
-            line_end;
+            "Exit status: 2 bad usage, or the output cannot be written; otherwise" + line_end +
+            "  a report or --check: 0 valid, 1 a file invalid (its report shows the default "
+            "figures), 2 a file cannot be read" +
+            line_end + "  --since: 0 the changes shown, 1 a file invalid, 2 a file cannot be read" +
+            line_end +
+            "  --history: 0 every copy read, 1 a copy or folder skipped, or a folder without "
+            "copies, 2 a PATH missing" +
+            line_end + "  --watch: 0 once interrupted" + line_end;
     return text;
 }

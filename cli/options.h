@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,9 @@ struct Options {
     // The FILEs (or with --history the PATHs) in order, repeats kept; a
     // report or check of none reads Rating.sav here.
     std::vector<std::string> files;
-    std::string since; // the older file, when has_since
-    bool has_since = false;
-    std::string watch; // the followed file, when has_watch
-    bool has_watch = false;
-    std::string keep; // the folder kept snapshots go into, when has_keep
-    bool has_keep = false;
+    std::optional<std::string> since;              // --since: the older file
+    std::optional<std::string> watch;              // --watch: the followed file
+    std::optional<std::string> keep;               // --keep: the folder kept snapshots go into
     std::uint64_t interval_microseconds = 1000000; // --interval, for --watch
     bool history = false;
     bool check = false;

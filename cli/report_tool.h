@@ -1,7 +1,6 @@
-// The report tool: reads the file(s) named on the command line and prints the
-// report, the check, the figures or the changes. Returns the exit code: 0
-// valid (or the changes printed), 1 a file was read but is invalid, 2 a file
-// could not be read, the output could not be written, or bad usage.
+// The report tool: reads its command line and runs the mode it names (the
+// report of files, --since, --history, --watch), or prints the help or the
+// version. Returns the mode's exit code; 2 for bad usage.
 #pragma once
 
 #include <string>

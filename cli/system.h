@@ -31,9 +31,9 @@ std::string utf8_from_cp932(const std::string& bytes);
 std::string cp932_from_utf8(const std::string& text);
 
 // Writes `bytes` to standard output; `encoding_is_cp932` says which encoding
-// they are in, so that a Windows console shows them as characters. False when
-// the write failed.
-bool write_output(const std::string& bytes, bool encoding_is_cp932);
+// they are in, so that a Windows console shows them as characters. False
+// with the system's reason when the write failed.
+bool write_output(const std::string& bytes, bool encoding_is_cp932, std::string& error);
 
 // Writes one UTF-8 line (the line end added) to standard error.
 void write_error_line(const std::string& line);
@@ -88,7 +88,7 @@ enum class WriteResult { written, name_taken, failed };
 
 // Writes `count` bytes as the new file `name` in `folder` so that the folder
 // never holds a part of it: into the temporary file `temp_name` there,
-// flushed to disk, then renamed to `name`. An existing `name` is left as it
+// flushed to disk, then given the name `name`. An existing `name` is left as it
 // is (name_taken); on failure the temporary file is removed and `error`
 // holds the system's reason.
 WriteResult write_new_file(const std::string& folder, const std::string& name,
@@ -104,6 +104,9 @@ std::string name_in_path(const std::string& path);
 // `folder` and `name` joined with this system's separator.
 std::string path_in(const std::string& folder, const std::string& name);
 
+// This process's number, unique among those running.
+std::uint32_t process_id();
+
 // ---- Time ----
 
 // The present as seconds since 1970-01-01 UTC.
@@ -116,9 +119,9 @@ bool local_time(std::int64_t seconds, CivilTime& time);
 
 // ---- Interruption ----
 
-// From now on an interruption (SIGINT or SIGTERM; on Windows Ctrl+C,
-// Ctrl+Break and closing the console) no longer ends the process: it ends
-// the current wait and every later one.
+// From now on an interruption (SIGINT, SIGTERM or SIGHUP, the terminal
+// closed; on Windows Ctrl+C, Ctrl+Break and closing the console) no longer
+// ends the process: it ends the current wait and every later one.
 void catch_interruptions();
 
 // Waits `microseconds`; false at once, or as soon as it comes, when an

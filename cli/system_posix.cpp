@@ -122,9 +122,14 @@ std::string cp932_from_utf8(const std::string& text)
     return converted(text, "CP932", "UTF-8", "?");
 }
 
-bool write_output(const std::string& bytes, bool)
+bool write_output(const std::string& bytes, bool, std::string& error)
 {
-    return write_all(1, bytes);
+    errno = 0;
+    if (!write_all(1, bytes)) {
+        error = errno != 0 ? std::strerror(errno) : "nothing written";
+        return false;
+    }
+    return true;
 }
 
 void write_error_line(const std::string& line)
@@ -285,9 +290,18 @@ WriteResult write_new_file(const std::string& folder, const std::string& name,
         ok = false;
     }
     ok = close_checked(file, error) && ok;
-    if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
-        error = std::strerror(errno);
-        ok = false;
+    if (ok) {
+        // A link never replaces a name another writer took meanwhile; where
+        // the file system has no links (FAT), a rename.
+        if (link(temporary.c_str(), target.c_str()) == 0) {
+            unlink(temporary.c_str());
+        } else if (errno == EEXIST) {
+            unlink(temporary.c_str());
+            return WriteResult::name_taken;
+        } else if (rename(temporary.c_str(), target.c_str()) != 0) {
+            error = std::strerror(errno);
+            ok = false;
+        }
     }
     if (!ok) {
         unlink(temporary.c_str());
@@ -323,6 +337,11 @@ std::string path_in(const std::string& folder, const std::string& name)
         return folder + name;
     }
     return folder + "/" + name;
+}
+
+std::uint32_t process_id()
+{
+    return static_cast<std::uint32_t>(getpid());
 }
 
 // ---- Time ----
@@ -385,7 +404,7 @@ void catch_interruptions()
     struct sigaction action {};
     action.sa_handler = on_interruption;
     sigemptyset(&action.sa_mask);
-    for (const int signal_number : {SIGINT, SIGTERM}) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         sigaction(signal_number, &action, nullptr);
     }
 }

@@ -79,6 +79,44 @@ bool write_to(DWORD which, const std::string& bytes, UINT code_page)
     return true;
 }
 
+// A folder cannot be opened as a file: said so before the open, rather
+// than the open's "access denied".
+bool refuse_folder(const std::wstring& path, std::string& error)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        error = "is a folder";
+        return true;
+    }
+    return false;
+}
+
+// Up to a whole image's bytes from an open file, until its end (a pipe
+// whose writer has gone has simply ended); false with the system's reason
+// when a read fails.
+bool read_up_to(HANDLE file, unsigned char (&buffer)[RATING_IMAGE_SIZE], std::size_t& count,
+                std::string& error)
+{
+    count = 0;
+    while (count < sizeof buffer) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer + count, static_cast<DWORD>(sizeof buffer - count), &got,
+                      nullptr)) {
+            const DWORD code = GetLastError();
+            if (code == ERROR_BROKEN_PIPE) {
+                break;
+            }
+            error = system_reason(code);
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        count += got;
+    }
+    return true;
+}
+
 } // namespace
 
 bool read_input(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SIZE],
@@ -90,10 +128,7 @@ bool read_input(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SI
         file = GetStdHandle(STD_INPUT_HANDLE);
     } else {
         const std::wstring wide = wide_from_code_page(path, CP_UTF8);
-        // A folder cannot be opened as a file; say so rather than "access denied".
-        const DWORD attributes = GetFileAttributesW(wide.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            error = "is a folder";
+        if (refuse_folder(wide, error)) {
             return false;
         }
         // As the window opens its file: share mode 0, so this fails while
@@ -105,25 +140,7 @@ bool read_input(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SI
         error = system_reason(GetLastError());
         return false;
     }
-    count = 0;
-    bool ok = true;
-    while (count < sizeof buffer) {
-        DWORD got = 0;
-        if (!ReadFile(file, buffer + count, static_cast<DWORD>(sizeof buffer - count), &got,
-                      nullptr)) {
-            const DWORD code = GetLastError();
-            // A pipe whose writer has gone has simply ended.
-            if (code != ERROR_BROKEN_PIPE) {
-                error = system_reason(code);
-                ok = false;
-            }
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
-        count += got;
-    }
+    const bool ok = read_up_to(file, buffer, count, error);
     if (!standard_input) {
         CloseHandle(file);
     }
@@ -135,9 +152,15 @@ std::string utf8_from_cp932(const std::string& bytes)
     return code_page_from_wide(wide_from_code_page(bytes, 932), CP_UTF8);
 }
 
-bool write_output(const std::string& bytes, bool encoding_is_cp932)
+bool write_output(const std::string& bytes, bool encoding_is_cp932, std::string& error)
 {
-    return write_to(STD_OUTPUT_HANDLE, bytes, encoding_is_cp932 ? 932 : CP_UTF8);
+    SetLastError(0);
+    if (!write_to(STD_OUTPUT_HANDLE, bytes, encoding_is_cp932 ? 932 : CP_UTF8)) {
+        const DWORD code = GetLastError();
+        error = code != 0 ? system_reason(code) : "nothing written";
+        return false;
+    }
+    return true;
 }
 
 void write_error_line(const std::string& line)
@@ -298,9 +321,7 @@ bool read_shared(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_S
                  std::size_t& count, std::int64_t& modified_seconds, std::string& error)
 {
     const std::wstring wide = wide_from_code_page(path, CP_UTF8);
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        error = "is a folder";
+    if (refuse_folder(wide, error)) {
         return false;
     }
     // Every sharing flag: the game may hold the file, and may replace it meanwhile.
@@ -317,18 +338,7 @@ bool read_shared(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_S
         error = system_reason(GetLastError());
     }
     count = 0;
-    while (ok && count < sizeof buffer) {
-        DWORD got = 0;
-        if (!ReadFile(file, buffer + count, static_cast<DWORD>(sizeof buffer - count), &got,
-                      nullptr)) {
-            error = system_reason(GetLastError());
-            ok = false;
-        } else if (got == 0) {
-            break;
-        } else {
-            count += got;
-        }
-    }
+    ok = ok && read_up_to(file, buffer, count, error);
     CloseHandle(file);
     if (ok) {
         std::uint32_t nanoseconds = 0;
@@ -416,6 +426,11 @@ std::string path_in(const std::string& folder, const std::string& name)
         return folder + name;
     }
     return folder + "\\" + name;
+}
+
+std::uint32_t process_id()
+{
+    return GetCurrentProcessId();
 }
 
 // ---- Time ----

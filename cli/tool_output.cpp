@@ -2,20 +2,26 @@
 
 #include "cli/system.h"
 
-void report_error(std::string what)
+std::string shown_text(std::string text)
 {
-    for (char& c : what) {
+    for (char& c : text) {
         if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') {
             c = '?';
         }
     }
-    write_error_line(std::string(PROGRAM) + ": " + what);
+    return text;
+}
+
+void report_error(const std::string& what)
+{
+    write_error_line(std::string(PROGRAM) + ": " + shown_text(what));
 }
 
 int print(const std::string& text, bool cp932, int code)
 {
-    if (!write_output(text, cp932)) {
-        report_error("cannot write the output");
+    std::string error;
+    if (!write_output(text, cp932, error)) {
+        report_error("cannot write the output: " + error);
         return FAILED;
     }
     return code;

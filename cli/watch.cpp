@@ -1,7 +1,9 @@
 #include "cli/watch.h"
 
 #include <cstring>
+#include <unordered_set>
 
+#include "cli/figure_strings.h"
 #include "cli/kept_files.h"
 #include "cli/record_views.h"
 #include "cli/system.h"
@@ -9,29 +11,54 @@
 #include "cli/watch_views.h"
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"
+#include "report/history.h"
+#include "report/utc_time.h"
 
 namespace {
+
+// How long a state that reads invalid is read again at each look: on a file
+// system that keeps whole seconds (FAT keeps two) a save may finish within
+// the same second and leave size, time and identity as they were.
+constexpr std::uint64_t RETRY_MICROSECONDS = 2000000;
+
+// After each trouble said: the watch goes on.
+constexpr char WAITING[] = "; waiting for a valid file";
 
 // What a watch stands on between two looks at the file.
 struct Watch {
     std::string path;
     WatchFormat format{};
-    bool keeping = false;
-    KeptFolder kept;
-    // The last snapshot reported, from the first valid read on.
-    bool started = false;
+    std::uint64_t interval = 1000000;
+    KeptFolder kept; // with keeping
+    // The last snapshot reported, from the first valid read on (once
+    // started), and the keys of all reported, which tell a restored backup.
     unsigned char last[RATING_IMAGE_SIZE] = {};
     RecordFigures last_figures{};
+    std::unordered_set<std::uint64_t> reported;
     // The session: the figures where its current stretch began (the start,
     // or the latest restart) and what the stretches before it added.
     RecordFigures stretch_start{};
     RecordFigures earlier_stretches{};
-    // The file's state when it was last read, and a changed state seen once.
-    bool have_read = false;
+    // The file's state when it was last read and taken as seen (have_read:
+    // valid, or invalid for RETRY_MICROSECONDS), and a changed state seen
+    // once (have_candidate).
     FileState read_state{};
-    bool have_candidate = false;
     FileState candidate{};
-    std::string said; // the last waiting message, so each is said once
+    // The invalid reads of one state so far.
+    FileState tried_state{};
+    std::uint64_t tries = 0;
+    // What the file's trouble was at the last look (empty when none), for
+    // how many looks, and whether it was said and not yet followed by
+    // "readable again".
+    std::string trouble;
+    std::uint64_t trouble_looks = 0;
+    bool keeping = false;
+    bool started = false;
+    bool have_read = false;
+    bool read_valid = false;
+    bool have_candidate = false;
+    bool said = false;
+    bool time_said = false; // a file time no line can carry, said once
 };
 
 RecordFigures session_of(const Watch& watch, const RecordFigures& now)
@@ -39,24 +66,37 @@ RecordFigures session_of(const Watch& watch, const RecordFigures& now)
     return figures_sum(watch.earlier_stretches, figures_difference(now, watch.stretch_start));
 }
 
-// Before the first valid snapshot, why there is none yet: once for each reason.
-void say_once(Watch& watch, const std::string& line)
+// The file cannot be read as a rating file. Said once the same trouble has
+// held for RETRY_MICROSECONDS (a save being written is not trouble), or at
+// the first look, and then not again until the file has been readable.
+void trouble(Watch& watch, const std::string& previous, const std::string& line, bool at_once)
 {
-    if (!watch.started && line != watch.said) {
-        report_error(line);
-        watch.said = line;
+    watch.trouble_looks = line == previous ? watch.trouble_looks + 1 : 1;
+    watch.trouble = line;
+    if (!watch.said && (at_once || (watch.trouble_looks >= 2 &&
+                                    watch.trouble_looks * watch.interval >= RETRY_MICROSECONDS))) {
+        report_error(line + WAITING);
+        watch.said = true;
+    }
+}
+
+void readable(Watch& watch)
+{
+    if (watch.said) {
+        report_error(watch.path + ": readable again");
+        watch.said = false;
     }
 }
 
 // The kept file's name for the snapshot, or null when it was not saved.
-const std::string* keep(Watch& watch, const unsigned char* bytes, std::int64_t time,
+const std::string* keep(Watch& watch, const unsigned char* bytes, std::int64_t time, bool restore,
                         std::string& name)
 {
     if (!watch.keeping) {
         return nullptr;
     }
     std::string error;
-    switch (keep_snapshot(watch.kept, bytes, time, name, error)) {
+    switch (keep_snapshot(watch.kept, bytes, time, restore, name, error)) {
     case KeepOutcome::kept:
         return &name;
     case KeepOutcome::already_there:
@@ -72,17 +112,37 @@ const std::string* keep(Watch& watch, const unsigned char* bytes, std::int64_t t
 bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck& check,
                      std::int64_t time)
 {
-    std::string name;
-    const std::string* kept = keep(watch, bytes, time, name);
+    if (!utc_time_in_range(time)) {
+        // No line or kept name can carry such a time: the moment of reading can.
+        if (!watch.time_said) {
+            report_error(watch.path + ": " + english(RecordWord::time_out_of_range) +
+                         "; the time it was read is used");
+            watch.time_said = true;
+        }
+        time = current_time_seconds();
+    }
     const RatingImage image = rating_image_after_check(bytes, check);
     const RecordFigures figures = record_figures(image);
+    const std::uint64_t key = snapshot_key(bytes);
+    const bool repeats = watch.reported.contains(key);
+    watch.reported.insert(key);
+    SnapshotStep step{};
+    step.kind = StepKind::first;
+    if (watch.started) {
+        step = step_between(watch.last_figures, figures, repeats);
+    }
+    // A restore is kept again under its own time, so that the folder's
+    // history reads it as the watch did.
+    const bool restore = repeats && step.kind == StepKind::restart &&
+                         !(figures.overall.battles < watch.last_figures.overall.battles);
+    std::string name;
+    const std::string* kept = keep(watch, bytes, time, restore, name);
     std::string line;
     if (!watch.started) {
         line = watch_start_line(watch.format, time, image, kept);
         watch.stretch_start = figures;
         watch.started = true;
     } else {
-        const SnapshotStep step = step_between(watch.last_figures, figures);
         if (step.kind == StepKind::restart) {
             // The session goes on from the new file.
             watch.earlier_stretches = session_of(watch, watch.last_figures);
@@ -96,21 +156,50 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
     return print(line, watch.format.cp932, VALID) == VALID;
 }
 
+// A state that read invalid: read again at each look while it holds, for
+// RETRY_MICROSECONDS, then taken as seen until it changes.
+void read_invalid(Watch& watch, const std::string& previous, const FileState& state,
+                  const RatingCheck& check, bool first)
+{
+    if (watch.tries == 0 || !same_state(state, watch.tried_state)) {
+        watch.tried_state = state;
+        watch.tries = 0;
+    }
+    ++watch.tries;
+    trouble(watch, previous, watch.path + ": invalid: " + check_line(check), first);
+    if (watch.tries * watch.interval >= RETRY_MICROSECONDS) {
+        watch.read_state = state;
+        watch.have_read = true;
+        watch.read_valid = false;
+        watch.have_candidate = false;
+        return;
+    }
+    watch.candidate = state;
+    watch.have_candidate = true;
+}
+
 // One look at the file. It is read only when its state has changed since the
 // last read and then held still for one interval (the first look reads at
 // once); false when the output failed.
 bool look(Watch& watch, bool first)
 {
+    const std::string previous = std::move(watch.trouble);
+    watch.trouble.clear();
     FileState state{};
     bool missing = false;
     std::string error;
     if (!file_state(watch.path, state, missing, error)) {
-        say_once(watch, watch.path + ": " + error + (missing ? ", waiting for it" : ""));
+        trouble(watch, previous, watch.path + ": " + error, first);
         watch.have_candidate = false;
         return true;
     }
     if (watch.have_read && same_state(state, watch.read_state)) {
         watch.have_candidate = false;
+        if (watch.read_valid) {
+            readable(watch);
+        } else {
+            watch.trouble = previous; // invalid as it was
+        }
         return true;
     }
     if (!first && !(watch.have_candidate && same_state(state, watch.candidate))) {
@@ -123,7 +212,7 @@ bool look(Watch& watch, bool first)
     std::int64_t opened_time = 0;
     if (!read_shared(watch.path, bytes, count, opened_time, error)) {
         // Held by its writer, or gone meanwhile: tried again while the state holds.
-        say_once(watch, watch.path + ": " + error);
+        trouble(watch, previous, watch.path + ": " + error, first);
         watch.candidate = state;
         watch.have_candidate = true;
         return true;
@@ -133,15 +222,18 @@ bool look(Watch& watch, bool first)
         watch.have_candidate = false; // written while it was read
         return true;
     }
+    const RatingCheck check = check_rating_bytes(bytes, count);
+    if (check.reason != RatingCheckReason::valid) {
+        // A save still being written, or a damaged file.
+        read_invalid(watch, previous, state, check, first);
+        return true;
+    }
     watch.have_candidate = false;
     watch.read_state = state;
     watch.have_read = true;
-    const RatingCheck check = check_rating_bytes(bytes, count);
-    if (check.reason != RatingCheckReason::valid) {
-        // A write in progress (or a file not yet valid): read again once it changes.
-        say_once(watch, watch.path + ": invalid, waiting for a valid one: " + check_line(check));
-        return true;
-    }
+    watch.read_valid = true;
+    watch.tries = 0;
+    readable(watch);
     if (watch.started && std::memcmp(bytes, watch.last, RATING_IMAGE_SIZE) == 0) {
         return true;
     }
@@ -154,10 +246,11 @@ int run_watch(const Options& options)
 {
     catch_interruptions();
     Watch watch;
-    watch.path = options.watch;
+    watch.path = *options.watch;
     watch.format = {options.json, options.cp932};
-    watch.keeping = options.has_keep;
-    watch.kept.folder = options.keep;
+    watch.interval = options.interval_microseconds;
+    watch.keeping = options.keep.has_value();
+    watch.kept.folder = options.keep.value_or("");
     // Made and cleaned now; when that fails, each snapshot tries again and
     // says why it was not kept.
     if (watch.keeping) {

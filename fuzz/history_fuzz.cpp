@@ -643,6 +643,37 @@ void check_peaks(const History& history, const Snapshots& snapshots)
     }
 }
 
+// The order: by time; within one time the kept names first, by number,
+// then the others by total battles, then by name.
+void check_order(const History& history, const std::vector<Copy>& copies)
+{
+    for (std::size_t i = 1; i < history.count; ++i) {
+        const HistoryEntry& before = history.entries[i - 1];
+        const HistoryEntry& after = history.entries[i];
+        FUZZ_CHECK(before.time <= after.time, "times in order");
+        if (before.time != after.time) {
+            continue;
+        }
+        FUZZ_CHECK(before.time_from_name >= after.time_from_name,
+                   "within one time the kept names first");
+        const int by_name =
+            compare_file_names(bytes_of(copies[before.source].name), before.name_length,
+                               bytes_of(copies[after.source].name), after.name_length);
+        if (before.time_from_name != 0 && after.time_from_name != 0) {
+            FUZZ_CHECK(by_name <= 0, "kept names of one time by their number");
+        } else if (before.time_from_name == 0) {
+            const std::int32_t battles_before =
+                image_of(copies[before.source].bytes).header.total_battles;
+            const std::int32_t battles_after =
+                image_of(copies[after.source].bytes).header.total_battles;
+            FUZZ_CHECK(battles_before <= battles_after, "equal times by total battles");
+            if (battles_before == battles_after) {
+                FUZZ_CHECK(by_name <= 0, "equal times and battles by name");
+            }
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -714,32 +745,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(snapshot_of.size() == copies_of.size(), "a snapshot for each image");
 
-    // The order.
-    for (std::size_t i = 1; i < history.count; ++i) {
-        const HistoryEntry& before = history.entries[i - 1];
-        const HistoryEntry& after = history.entries[i];
-        FUZZ_CHECK(before.time <= after.time, "times in order");
-        if (before.time != after.time) {
-            continue;
-        }
-        FUZZ_CHECK(before.time_from_name >= after.time_from_name,
-                   "within one time the kept names first");
-        const int by_name =
-            compare_file_names(bytes_of(copies[before.source].name), before.name_length,
-                               bytes_of(copies[after.source].name), after.name_length);
-        if (before.time_from_name != 0 && after.time_from_name != 0) {
-            FUZZ_CHECK(by_name <= 0, "kept names of one time by their number");
-        } else if (before.time_from_name == 0) {
-            const std::int32_t battles_before =
-                image_of(copies[before.source].bytes).header.total_battles;
-            const std::int32_t battles_after =
-                image_of(copies[after.source].bytes).header.total_battles;
-            FUZZ_CHECK(battles_before <= battles_after, "equal times by total battles");
-            if (battles_before == battles_after) {
-                FUZZ_CHECK(by_name <= 0, "equal times and battles by name");
-            }
-        }
-    }
+    check_order(history, copies);
 
     // The same history from the copies offered in the reverse order, and
     // from ordering again.

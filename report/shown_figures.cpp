@@ -55,6 +55,13 @@ bool in(const unsigned (&masks)[2], CountsOf counts, ShownFigure figure)
            (masks[column] & bit(figure)) != 0;
 }
 
+// The count field each figure shows, in ShownFigure order; the win rate's
+// row is a stand-in (it shows none).
+constexpr CountField FIELDS[SHOWN_FIGURE_COUNT] = {
+    CountField::battles,     CountField::wins, CountField::losses, CountField::draws,
+    CountField::disconnects, CountField::wins, CountField::rating,
+};
+
 } // namespace
 
 bool shows_figure(RecordView view, CountsOf counts, ShownFigure figure)
@@ -71,29 +78,12 @@ bool shows_change(RecordView view, CountsOf counts, ShownFigure figure)
 
 bool figure_field(ShownFigure figure, CountField& field)
 {
-    switch (figure) {
-    case ShownFigure::battles:
-        field = CountField::battles;
-        return true;
-    case ShownFigure::wins:
-        field = CountField::wins;
-        return true;
-    case ShownFigure::losses:
-        field = CountField::losses;
-        return true;
-    case ShownFigure::draws:
-        field = CountField::draws;
-        return true;
-    case ShownFigure::disconnects:
-        field = CountField::disconnects;
-        return true;
-    case ShownFigure::rating:
-        field = CountField::rating;
-        return true;
-    case ShownFigure::win_rate:
-        break;
+    const auto row = static_cast<std::size_t>(figure);
+    if (row >= SHOWN_FIGURE_COUNT || figure == ShownFigure::win_rate) {
+        return false;
     }
-    return false;
+    field = FIELDS[row];
+    return true;
 }
 
 RecordWord figure_word(ShownFigure figure, CountsOf counts)

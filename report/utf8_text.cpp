@@ -103,9 +103,11 @@ std::size_t copy_whole_characters(const char* text, std::size_t length, char* ou
     if (capacity == 0) {
         return 0;
     }
-    std::size_t copied = length < capacity - 1 ? length : capacity - 1;
-    // Back over the bytes that continue the character which did not fit.
-    if (copied < length) {
+    // No room for the whole text and its terminator: back over the bytes
+    // that continue the character which did not fit.
+    const bool cut = length >= capacity;
+    std::size_t copied = cut ? capacity - 1 : length;
+    if (cut) {
         while (copied > 0 && (static_cast<unsigned char>(text[copied]) & 0xC0u) == 0x80u) {
             --copied;
         }

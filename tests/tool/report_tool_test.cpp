@@ -309,9 +309,14 @@ TEST_F(ReportTool, UnreadableFilesAndBadUsage)
         {"CSV with JSON", {"--history", "--csv", "--json", "."}, "--csv and --json cannot"},
         {"history of nothing", {"--history"}, "--history needs a file or a folder"},
         {"history of standard input", {"--history", "-"}, "--history reads files and folders"},
-        {"history of a missing folder",
-         {"--history", "Rating.sav", "gone"},
-         "gone: no such file or folder"},
+        {"history of a missing folder", {"--history", "Rating.sav", "gone"}, "gone: "},
+        {"an option where a value goes",
+         {"--watch", "--json", "Rating.sav"},
+         "option '--watch' needs a value FILE, not the option '--json' (for a value that begins "
+         "with --, write --watch=--json)"},
+        {"an option where the older file goes",
+         {"--since", "--check", "Rating.sav"},
+         "option '--since' needs a value OLD, not the option '--check'"},
         {"watch with another file",
          {"--watch", "Rating.sav", "other.sav"},
          "--watch follows one FILE, its value; no other file ('other.sav')"},
@@ -354,6 +359,13 @@ TEST_F(ReportTool, HelpAndVersion)
          {"--check", "--json", "--since OLD", "--encoding", "--version", "--history", "--csv",
           "--watch FILE", "--keep DIR", "--interval SECONDS", "-h, --help"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    }
+    // The exit codes mode by mode, each line true of its mode.
+    for (const char* line : {"  a report or --check: 0 valid, 1 a file invalid",
+                             "  --history: 0 every copy read, 1 a copy or folder skipped, or a "
+                             "folder without copies, 2 a PATH missing",
+                             "  --watch: 0 once interrupted"}) {
+        EXPECT_NE(help.output.find(LINE_END + line), std::string::npos) << line;
     }
     EXPECT_EQ(help.errors, "");
     const ProgramRun version = run({"--version"});
@@ -566,6 +578,82 @@ TEST_F(ReportTool, HistoryOfCopies)
         is_one_error_line(skipped.errors, "." + std::string(1, LINE_END.size() == 2 ? '\\' : '/') +
                                               "broken.sav: skipped: byte_sum_mismatch: "))
         << skipped.errors;
+    // A folder without copies: said, exit 1, beside other PATHs too; the CSV
+    // header alone, the JSON document empty.
+    std::filesystem::create_directory(folder_ / "empty");
+    const ProgramRun none = run({"--history", "empty"});
+    EXPECT_EQ(none.exit_code, 1);
+    EXPECT_EQ(none.output, "");
+    EXPECT_EQ(none.errors, PREFIX + "no copies in empty" + LINE_END);
+    const ProgramRun beside = run({"--history", "empty", "Rating-20240501T201500Z.sav"});
+    EXPECT_EQ(beside.exit_code, 1);
+    EXPECT_EQ(std::count(beside.output.begin(), beside.output.end(), '\n'), 2);
+    EXPECT_EQ(beside.errors, none.errors);
+    const ProgramRun empty_csv = run({"--history", "--csv", "empty"});
+    EXPECT_EQ(empty_csv.exit_code, 1);
+    EXPECT_EQ(empty_csv.output.rfind("\xEF\xBB\xBFtime,file,battles,", 0), 0u);
+    EXPECT_EQ(empty_csv.output.find("\r\n"), empty_csv.output.size() - 2);
+    const ProgramRun empty_json = run({"--history", "--json", "empty"});
+    EXPECT_EQ(empty_json.exit_code, 1);
+    EXPECT_EQ(empty_json.output, "{\n  \"snapshots\": [],\n  \"skipped\": []\n}\n");
+#ifndef _WIN32
+    // A folder that cannot be read is a skipped PATH; the rest is read (no
+    // permission means nothing to the superuser, who reads it all the same).
+    if (geteuid() != 0) {
+        std::filesystem::create_directory(folder_ / "noread");
+        std::filesystem::permissions(folder_ / "noread", std::filesystem::perms::none);
+        const ProgramRun unreadable = run({"--history", "noread", "Rating-20240501T201500Z.sav"});
+        std::filesystem::permissions(folder_ / "noread", std::filesystem::perms::owner_all);
+        EXPECT_EQ(unreadable.exit_code, 1);
+        EXPECT_EQ(std::count(unreadable.output.begin(), unreadable.output.end(), '\n'), 2);
+        EXPECT_TRUE(is_one_error_line(unreadable.errors, "noread: skipped: ")) << unreadable.errors;
+    }
+
+    // Where the clock shows one local minute twice (daylight saving time
+    // ending), each shows its offset; the rows keep their columns.
+    std::filesystem::create_directory(folder_ / "autumn");
+    RatingImage one_more = played_image();
+    one_more.header.total_battles += 1;
+    RatingImage two_more = played_image();
+    two_more.header.total_battles += 2;
+    const std::pair<const char*, RatingImage> autumn[] = {
+        {"autumn/Rating-20241103T053000Z.sav", played_image()},
+        {"autumn/Rating-20241103T063000Z.sav", sealed(one_more)},
+        {"autumn/Rating-20241103T080000Z.sav", sealed(two_more)},
+    };
+    for (const auto& [name, image] : autumn) {
+        put(name, bytes_of(image));
+    }
+    setenv("TZ", "America/New_York", 1);
+    const ProgramRun repeated = run({"--history", "autumn"});
+    setenv("TZ", "UTC", 1);
+    EXPECT_EQ(repeated.exit_code, 0) << repeated.errors;
+    const std::string rows[] = {
+        "2024-11-03 01:30 -04:00  40  20      18      1               1     50.00",
+        "2024-11-03 01:30 -05:00  41  20      18      1               1     48.78",
+        "2024-11-03 03:00       42    20      18      1               1     47.62",
+    };
+    for (const std::string& row : rows) {
+        EXPECT_NE(repeated.output.find("\n" + row + "  "), std::string::npos) << row << "\n"
+                                                                              << repeated.output;
+    }
+    // The last second of 9999 in Tokyo is in the year 10000: the same columns.
+    put("Rating-99991231T235959Z.sav", bytes_of(played_image()));
+    setenv("TZ", "Asia/Tokyo", 1);
+    const ProgramRun far = run({"--history", "Rating-99991231T235959Z.sav"});
+    setenv("TZ", "UTC", 1);
+    EXPECT_NE(
+        far.output.find("\n10000-01-01 08:59      40    20      18      1               1     "
+                        "50.00            1544\n"),
+        std::string::npos)
+        << far.output;
+
+    // Control characters in a name are shown as '?' on standard output too.
+    put("a\nb.sav", bytes_of(played_image()));
+    const ProgramRun control = run({"--check", "a\nb.sav", "Rating-99991231T235959Z.sav"});
+    EXPECT_EQ(control.output.rfind("a?b.sav: valid" + LINE_END, 0), 0u) << control.output;
+    EXPECT_EQ(run({"a\nb.sav", "a\nb.sav"}).output.rfind("==> a?b.sav <==" + LINE_END, 0), 0u);
+#endif
     const ProgramRun csv = run({"--history", "--csv", "Rating-20240501T201500Z.sav"});
     EXPECT_EQ(csv.exit_code, 0);
     EXPECT_EQ(csv.output.rfind("\xEF\xBB\xBFtime,file,battles,", 0), 0u);

@@ -36,10 +36,21 @@ INTERVAL = 0.05
 GAP_MS = 700        # fourteen intervals between saves
 HALF_PAUSE_MS = 400  # eight intervals with half the file written
 SAVES = 13
+HALVES_SAVES = 8
+HALVES_PAUSE = 0.2  # within one second: four intervals between the halves
+TWO_SAVES = 5
 
 
 def battles_of(data):
     return int.from_bytes(data[8:12], "little", signed=True)
+
+
+def restarts(images):
+    """Whether each image after the first is a restart: fewer battles, or the
+    bytes of an earlier one after fewer (a backup put back)."""
+    return [battles_of(after) < battles_of(before) or
+            (after in images[:i + 1] and battles_of(before) < battles_of(after))
+            for i, (before, after) in enumerate(zip(images, images[1:]))]
 
 
 def session_after(images):
@@ -67,8 +78,8 @@ def session_after(images):
                                                      "rating"))]
         return out
 
-    for image in images[1:]:
-        if battles_of(image) < battles_of(previous):
+    for image, restart in zip(images[1:], restarts(images)):
+        if restart:
             total = add(total, expected_changes(stretch_start, previous))
             stretch_start = image
         previous = image
@@ -97,37 +108,18 @@ def parse(line):
     return json.loads(line, parse_float=str)
 
 
-def watch(command, folder, lines_wanted, writer=None, timeout=120, keep="kept",
-          stop=signal.SIGINT, before_start=None):
-    """Runs a watch until it has printed `lines_wanted` lines after the
-    start (with the writer run once the start line came), then stops it with
-    `stop`. `before_start`, when given, runs once the watch has had time to
-    look at the file and before its start line is awaited. Returns (exit
-    status, lines, errors, writer's output)."""
+def start_watch(command, folder, keep="kept", cwd=None):
     tool = subprocess.Popen(command + ["--watch", "Rating.sav", "--keep", keep, "--interval",
                                        str(INTERVAL), "--json"],
-                            cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            cwd=cwd or folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             stdin=subprocess.DEVNULL)
     lines = queue.Queue()
     threading.Thread(target=reader, args=(tool.stdout, lines), daemon=True).start()
-    shown = []
-    writer_output = b""
-    if before_start is not None:
-        time.sleep(5 if command[:-1] else 1)  # Wine takes longer to start
-        before_start()
-    first = next_line(lines, timeout)
-    if first is not None:
-        shown.append(first)
-        if writer is not None:
-            writer_output = subprocess.run(writer, cwd=folder, capture_output=True,
-                                           timeout=600).stdout
-        deadline = time.monotonic() + timeout
-        while len(shown) < 1 + lines_wanted and time.monotonic() < deadline:
-            line = next_line(lines, 1)
-            if line is not None:
-                shown.append(line)
-        # Time for a line too many to show itself.
-        time.sleep(20 * INTERVAL)
+    return tool, lines
+
+
+def stop_watch(tool, lines, shown, stop):
+    """Stops a watch with `stop`; returns (exit status, lines, errors)."""
     tool.send_signal(stop)
     try:
         tool.wait(timeout=60)
@@ -139,7 +131,187 @@ def watch(command, folder, lines_wanted, writer=None, timeout=120, keep="kept",
         if line is None:
             break
         shown.append(line)
-    return tool.returncode, shown, tool.stderr.read().decode(errors="replace"), writer_output
+    return tool.returncode, shown, tool.stderr.read().decode(errors="replace")
+
+
+def wait_lines(lines, shown, count, timeout):
+    deadline = time.monotonic() + timeout
+    while len(shown) < count and time.monotonic() < deadline:
+        line = next_line(lines, 1)
+        if line is not None:
+            shown.append(line)
+
+
+def watch(command, folder, lines_wanted, writer=None, timeout=120, keep="kept",
+          stop=signal.SIGINT, before_start=None):
+    """Runs a watch until it has printed `lines_wanted` lines after the
+    start (with the writer run once the start line came: a command, or a
+    function), then stops it with `stop`. `before_start`, when given, runs
+    once the watch has had time to look at the file and before its start
+    line is awaited. Returns (exit status, lines, errors, writer's output)."""
+    tool, lines = start_watch(command, folder, keep)
+    shown = []
+    writer_output = b""
+    if before_start is not None:
+        time.sleep(5 if command[:-1] else 1)  # Wine takes longer to start
+        before_start()
+    first = next_line(lines, timeout)
+    if first is not None:
+        shown.append(first)
+        if callable(writer):
+            writer()
+        elif writer is not None:
+            writer_output = subprocess.run(writer, cwd=folder, capture_output=True,
+                                           timeout=600).stdout
+        wait_lines(lines, shown, 1 + lines_wanted, timeout)
+        # Time for a line too many to show itself.
+        time.sleep(20 * INTERVAL)
+    code, shown, errors = stop_watch(tool, lines, shown, stop)
+    return code, shown, errors, writer_output
+
+
+class WholeSeconds:
+    """A folder whose file times are whole seconds: a loop-mounted ext3
+    image where the machine allows it, else a plain folder where each write
+    is followed by setting the time back to its second."""
+
+    def __init__(self, root):
+        self.folder = root / "seconds"
+        self.folder.mkdir()
+        self.image = root / "seconds.img"
+        self.mounted = False
+        if os.name == "posix" and os.geteuid() == 0:
+            with open(self.image, "wb") as image:
+                image.truncate(4 << 20)
+            made = subprocess.run(["mkfs.ext3", "-q", "-F", "-I", "128", str(self.image)],
+                                  capture_output=True)
+            self.mounted = made.returncode == 0 and subprocess.run(
+                ["mount", "-o", "loop", str(self.image), str(self.folder)],
+                capture_output=True).returncode == 0
+
+    def write_halves(self, data, pause):
+        """Saves in place in two halves within one second, as a game may."""
+        path = self.folder / "Rating.sav"
+        time.sleep(1.05 - time.time() % 1)  # at the start of a second
+        second = int(time.time())
+        with open(path, "r+b") as file:
+            for at, part in ((0, data[:698]), (698, data[698:])):
+                file.seek(at)
+                file.write(part)
+                file.flush()
+                if not self.mounted:
+                    os.utime(path, (second, second))
+                time.sleep(pause)
+        return second
+
+    def close(self):
+        if self.mounted:
+            subprocess.run(["umount", str(self.folder)], capture_output=True)
+
+
+def whole_second_halves(command, root, rng, expect):
+    """Saves in place in two halves within one second where file times keep
+    whole seconds: the half-written state and the whole one look the same
+    from outside, so only reading again tells them apart."""
+    seconds = WholeSeconds(root)
+    try:
+        path = seconds.folder / "Rating.sav"
+        images = [played_image(rng, 40 + 2 * i) for i in range(HALVES_SAVES + 1)]
+        path.write_bytes(images[0])
+        os.utime(path, (time.time() - 60, time.time() - 60))
+        tool, lines = start_watch(command, seconds.folder, keep=str(root / "kept-seconds"))
+        shown = []
+        wait_lines(lines, shown, 1, 120)
+        for image in images[1:]:
+            seconds.write_halves(image, HALVES_PAUSE)
+            time.sleep(2 * INTERVAL)
+        wait_lines(lines, shown, 1 + HALVES_SAVES, 10)
+        code, shown, errors = stop_watch(tool, lines, shown, signal.SIGINT)
+        events = [parse(line) for line in shown]
+        reported = [e["changes"] for e in events if "changes" in e]
+        wanted = [expected_changes(a, b) for a, b in zip(images, images[1:])]
+        expect("halves on whole seconds (%s): exit status" %
+               ("ext3" if seconds.mounted else "times set back"), code, 0)
+        expect("halves on whole seconds: each save reported", reported, wanted)
+        expect("halves on whole seconds: standard error", errors, "")
+        return "%d of %d" % (sum(1 for r in reported if r in wanted), HALVES_SAVES)
+    finally:
+        seconds.close()
+
+
+def two_watches(command, writer_program, emulator, root, rng, expect):
+    """Two watches of one file keeping into one folder: each reports every
+    save, and the folder holds each once."""
+    folder = root / "two"
+    folder.mkdir()
+    images = [played_image(rng, 60 + i) for i in range(TWO_SAVES + 1)]
+    (folder / "Rating.sav").write_bytes(images[0])
+    for i, image in enumerate(images[1:]):
+        (folder / ("%02d.sav" % i)).write_bytes(image)
+    watches = [start_watch(command, folder) for _ in range(2)]
+    shown = [[], []]
+    for (tool, lines), seen in zip(watches, shown):
+        wait_lines(lines, seen, 1, 120)
+    subprocess.run(emulator + [writer_program, "Rating.sav", str(GAP_MS), "0"] +
+                   ["%02d.sav" % i for i in range(TWO_SAVES)], cwd=folder, capture_output=True,
+                   timeout=600)
+    for (tool, lines), seen in zip(watches, shown):
+        wait_lines(lines, seen, 1 + TWO_SAVES, 10)
+    for n, ((tool, lines), seen) in enumerate(zip(watches, shown)):
+        code, seen, errors = stop_watch(tool, lines, seen, signal.SIGINT)
+        events = [parse(line) for line in seen]
+        expect("two watches: %d: exit status" % n, code, 0)
+        expect("two watches: %d: standard error" % n, errors, "")
+        expect("two watches: %d: each save" % n, [e.get("changes") for e in events[1:-1]],
+               [expected_changes(a, b) for a, b in zip(images, images[1:])])
+    kept_images = sorted(p.read_bytes() for p in (folder / "kept").iterdir())
+    expect("two watches: each kept once", kept_images, sorted(images))
+
+
+def after_start(command, root, rng, expect, native):
+    """Trouble after the first snapshot is said once and once when it ends; a
+    file time outside the years 1970 to 9999 gives way to the time of
+    reading; natively, a closed terminal (SIGHUP) ends the watch as an
+    interruption does."""
+    folder = root / "after"
+    folder.mkdir()
+    path = folder / "Rating.sav"
+    images = [played_image(rng, 80), played_image(rng, 81), played_image(rng, 82)]
+    path.write_bytes(images[0])
+
+    def trouble():
+        os.remove(path)
+        time.sleep(3)
+        path.mkdir()
+        time.sleep(3)
+        path.rmdir()
+        path.write_bytes(images[1][:700])  # truncated: invalid
+        time.sleep(3)
+        path.write_bytes(images[1])
+
+    code, lines, errors, _ = watch(command, folder, 1, writer=trouble,
+                                   stop=signal.SIGINT if not native else signal.SIGHUP)
+    said = [line.split(": ", 2)[-1] for line in errors.splitlines()]
+    expect("after start: exit status", code, 0)
+    expect("after start: lines", [sorted(parse(line)) for line in lines],
+           [["kept", "start", "time"], ["changes", "kept", "restart", "session", "time"],
+            ["summary", "time"]])
+    expect("after start: said once gone, once back", len(said), 2)
+    expect("after start: back", said[-1:], ["readable again"])
+    if native:
+        expect("after start: gone", said[:1], [os.strerror(2) + "; waiting for a valid file"])
+    # A file time before 1970 (file systems cap times past 9999): the time of
+    # reading, said once.
+    path.write_bytes(images[2])
+    os.utime(path, (-86400 * 400, -86400 * 400))
+    code, lines, errors, _ = watch(command, folder, 0, keep="kept-far")
+    start = parse(lines[0]) if lines else {}
+    expect("far time: exit status", code, 0)
+    expect("far time: a real time", abs(calendar.timegm(time.strptime(
+        start.get("time") or "1970-01-01T00:00:00Z", "%Y-%m-%dT%H:%M:%SZ")) - time.time()) < 600,
+        True)
+    expect("far time: kept", start.get("kept", "").startswith("Rating-"), True)
+    expect("far time: said once", len(errors.splitlines()), 1)
 
 
 def main():
@@ -157,6 +329,10 @@ def main():
         start = played_image(rng, 30)
         saves, battles = [], 30
         for i in range(SAVES):
+            if i == 8:  # save 8: save 6 put back, a restore
+                saves.append(saves[6])
+                battles = battles_of(saves[6])
+                continue
             battles = 3 if i == 7 else battles + (1 if i % 3 else 2)  # save 7: a restart
             saves.append(played_image(rng, battles))
         modes = ["write"] * SAVES
@@ -192,7 +368,7 @@ def main():
             for i, event in enumerate(events[1:-1]):
                 before, after = images[i], images[i + 1]
                 what = "save %d (%s)" % (i, modes[i])
-                restart = battles_of(after) < battles_of(before)
+                restart = restarts(images)[i]
                 expect(what + " members", sorted(event),
                        ["changes", "kept", "restart", "session", "time"])
                 expect(what + " changes", event.get("changes"), expected_changes(before, after))
@@ -217,10 +393,14 @@ def main():
                     failures.append("line %d: kept %r for the time %s" % (i, name, event["time"]))
             expect("each save kept once", sorted(contents.values()) == sorted(images), True)
 
-        # Again, with a temporary file a killed watch left: nothing is kept twice
-        # (and natively ended by SIGTERM, which under Wine ends a program unasked).
-        (root / "kept" / ".Rating-20240501T201500Z.tmp").write_bytes(saves[0][:600])
-        before = sorted(p.name for p in (root / "kept").iterdir() if not p.name.endswith(".tmp"))
+        # Again, with a temporary file a killed watch left long ago and one another
+        # watch is writing: nothing is kept twice, the old one removed (and natively
+        # ended by SIGTERM, which under Wine ends a program unasked).
+        stale = root / "kept" / ".Rating-20240501T201500Z.tmp"
+        stale.write_bytes(saves[0][:600])
+        os.utime(stale, (time.time() - 120, time.time() - 120))
+        (root / "kept" / ".Rating-20240501T201501Z.99999.tmp").write_bytes(saves[0][:600])
+        before = sorted(p.name for p in (root / "kept").iterdir() if p != stale)
         code, lines, errors, _ = watch(command, folder, 0,
                                        stop=signal.SIGINT if emulator else signal.SIGTERM)
         expect("again: exit status", code, 0)
@@ -248,12 +428,18 @@ def main():
         expect("missing: exit status", code, 0)
         expect("missing: start figures", parse(lines[0]).get("start") if lines else None,
                expected_figures(start))
-        expect("missing: said once", len(errors.splitlines()), 1)
+        expect("missing: said once, and once back", [line.split(": ")[-1] for line in
+                                                    errors.splitlines()][1:], ["readable again"])
+        expect("missing: said", len(errors.splitlines()), 2)
         expect("missing: kept", sorted(p.read_bytes() for p in (root / "kept-late").iterdir()),
                [start])
+        halves = whole_second_halves(command, root, rng, expect)
+        two_watches(command, writer_program, emulator, root, rng, expect)
+        after_start(command, root, rng, expect, native=not emulator)
     for failure in failures[:8]:
         print(failure)
-    print("watch: %d saves (%s), %d differences" % (SAVES, refused, len(failures)))
+    print("watch: %d saves (%s), saves in two halves on whole seconds reported %s, "
+          "%d differences" % (SAVES, refused, halves, len(failures)))
     return 1 if failures else 0
 
 
