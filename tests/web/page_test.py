@@ -699,6 +699,12 @@ def long_history(test):
     assert [row["time"] for row in rows] == [s["time"] for s in snapshots]
     # Only the rows in view and a screen or so either side are laid out.
     assert state["history_table"]["most"] < 100, state["history_table"]["most"]
+    # Half way down the table its heading row is still in view, at the top.
+    top = test.browser.run_async("""
+        const table = document.getElementById("history");
+        scrollTo(0, table.getBoundingClientRect().top + scrollY + table.offsetHeight / 2);
+        requestAnimationFrame(() => requestAnimationFrame(() => done(table.tHead.getBoundingClientRect().top)));""")
+    assert top == 0, top
     for row, snapshot in zip(rows, snapshots):
         assert row["battles"] == str(snapshot["figures"]["battles"]), (row, snapshot)
         assert row["average"] == str(snapshot["figures"]["average"]), (row, snapshot)
@@ -1090,6 +1096,11 @@ def each_state(test):
         found += ["%s: %s" % (title, line) for line in test.browser.audit()]
         if test.browser.phone:
             found += ["%s: wider than its box: %s" % (title, line) for line in test.browser.run(OVERFLOWING)]
+    # Each level of heading smaller than the one above it.
+    sizes = test.browser.run("return ['h1', 'h2', 'h3'].map((name) => "
+                             "parseFloat(getComputedStyle(document.querySelector(name)).fontSize))")
+    if not sizes[0] > sizes[1] > sizes[2]:
+        found.append("headings h1, h2, h3 of %s px" % sizes)
     # On a phone the next tap under "Remember" is not Forget.
     gap = test.browser.run("return document.getElementById('forget').getBoundingClientRect().top - "
                            "document.getElementById('remember').closest('label').getBoundingClientRect().bottom")
