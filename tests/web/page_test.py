@@ -1077,14 +1077,33 @@ def policy(test):
 
 def states(test):
     """The page's states, each with how to reach it from the one before:
-    empty, one file, a comparison, a history, an invalid file."""
+    empty, one file, a comparison, a history, its record copied as text,
+    asked whether to forget it, an invalid file (once it is forgotten)."""
     paths = history_paths(test.folder)
     snapshots, _ = read_history(paths)
+
+    def click(control, condition, what):
+        test.browser.driver.find_element("id", control).click()
+        test.browser.wait_for(condition, what)
+
+    def ask_to_forget():
+        click("remember", "true", "remember")
+        deadline = time.monotonic() + 30
+        while test.browser.run_async(COPIES_KEPT) != len(snapshots) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        click("forget", "!document.getElementById('forget-ask').hidden", "the question")
+
+    def forget_and_choose(name):
+        click("forget-yes", "!document.getElementById('remember').checked", "forgetting")
+        test.choose("file", name)
+
     return [("empty", lambda: None),
             ("one file", lambda: test.choose("file", "valid.sav")),
             ("a comparison", lambda: test.choose_many([test.path("valid.sav"), test.path("after.sav")], 2)),
             ("a history", lambda: test.choose_many(paths, len(snapshots))),
-            ("an invalid file", lambda: test.choose("file", "picture.png"))]
+            ("copied as text", lambda: click("copy-text", "!document.getElementById('copy-shown').hidden", "copy")),
+            ("asked to forget", ask_to_forget),
+            ("an invalid file", lambda: forget_and_choose("picture.png"))]
 
 
 def each_state(test):
