@@ -156,6 +156,17 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
     return print(line, watch.format.cp932, VALID) == VALID;
 }
 
+// Whether another save may still come with this very state: a file time of
+// whole seconds (the file system keeps no more; FAT keeps two) that is
+// still this second or the one before. Such a state is read at each look
+// until its time is past.
+bool may_hide_a_save(const FileState& state)
+{
+    return state.modified_nanoseconds == 0 &&
+           current_time_seconds() - state.modified_seconds <=
+               static_cast<std::int64_t>(RETRY_MICROSECONDS / 1000000);
+}
+
 // A state that read invalid: read again at each look while it holds, for
 // RETRY_MICROSECONDS, then taken as seen until it changes.
 void read_invalid(Watch& watch, const std::string& previous, const FileState& state,
@@ -193,7 +204,8 @@ bool look(Watch& watch, bool first)
         watch.have_candidate = false;
         return true;
     }
-    if (watch.have_read && same_state(state, watch.read_state)) {
+    if (watch.have_read && same_state(state, watch.read_state) &&
+        !(watch.read_valid && may_hide_a_save(state))) {
         watch.have_candidate = false;
         if (watch.read_valid) {
             readable(watch);
@@ -202,7 +214,8 @@ bool look(Watch& watch, bool first)
         }
         return true;
     }
-    if (!first && !(watch.have_candidate && same_state(state, watch.candidate))) {
+    const bool again = watch.have_read && same_state(state, watch.read_state);
+    if (!first && !again && !(watch.have_candidate && same_state(state, watch.candidate))) {
         watch.candidate = state;
         watch.have_candidate = true;
         return true;

@@ -463,7 +463,9 @@ ReferenceRuns reference_runs(const Snapshots& snapshots, std::size_t first, std:
         const bool only_losses = rose[2] > 0 && rose[1] <= 0 && rose[3] <= 0 && rose[4] <= 0;
         const bool none =
             std::all_of(std::begin(rose), std::end(rose), [](std::int64_t r) { return r <= 0; });
-        if (snapshots.restart[i]) {
+        // A restart, or a step of mixed or unknown order, ends any run.
+        const bool ends = snapshots.restart[i] || (!only_wins && !only_losses && !none);
+        if (ends) {
             wins = 0;
             runs.current = 0;
         } else if (only_wins) {
@@ -478,9 +480,6 @@ ReferenceRuns reference_runs(const Snapshots& snapshots, std::size_t first, std:
         } else if (only_losses) {
             wins = 0;
             runs.current = std::min<std::int64_t>(runs.current, 0) - rose[2];
-        } else if (!none) {
-            wins = 0;
-            runs.current = 0;
         }
     }
     return runs;

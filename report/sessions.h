@@ -16,7 +16,7 @@
 #include "report/roster.h"
 
 // Four hours, the gap unless a face is told another.
-inline constexpr std::int64_t SESSION_GAP_SECONDS = 4 * 60 * 60;
+inline constexpr std::int64_t SESSION_GAP_SECONDS = std::int64_t{4} * 60 * 60;
 
 struct Session {
     std::size_t first; // entries[first ... last] are the session's own snapshots

@@ -4,12 +4,15 @@
 # default least dialog and the one without the C runtime; start-up time and
 # peak working set under Wine (on a private X server) against the empty least
 # dialog and the same-text floor, and that floor against itself; and the core
-# natively. Prints the figures side by side and keeps them in
-# build/bench/summary.txt.
+# natively. Prints the figures side by side, keeps them in
+# build/bench/summary.txt and writes them into docs/performance.md (its
+# "performance window" and "performance core" sections).
 #
 # Environment: QUILLMERE_BENCH_PAIRS (start-up rounds, each one pair per
 # ratio, default 60),
-# QUILLMERE_BENCH_WINEPREFIX (default build/bench/wine-prefix).
+# QUILLMERE_BENCH_WINEPREFIX (default build/bench/wine-prefix),
+# QUILLMERE_BENCH_NOTE (a note on the run for the document, for instance
+# "while other builds shared the machine").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -38,6 +41,7 @@ for name in "${least_dialogs[@]}"; do
 done
 
 source scripts/xvfb.sh
+source scripts/bench-facts.sh
 stop() {
     if [[ -n ${XVFB_PID:-} ]]; then
         WINEPREFIX=$QUILLMERE_WINEPREFIX wineserver -k 2>/dev/null || true
@@ -49,9 +53,7 @@ start_xvfb "$log" || exit 1
 
 summary=$out/summary.txt.new
 {
-    echo "quillmere benchmarks, $(date -u '+%Y-%m-%d %H:%M UTC'), $(wine --version)," \
-        "$(i686-w64-mingw32-g++-posix -dumpfullversion) / $(g++ -dumpfullversion)"
-    echo
+    bench_facts
     echo "== the program against the least dialog programs (MinSizeRel cross build, under Wine)"
 } >"$summary"
 
@@ -71,3 +73,7 @@ build/bench-native/bench/quillmere_core_benchmark --benchmark_color=false >>"$su
 mv "$summary" "$out/summary.txt"
 echo
 cat "$out/summary.txt"
+for section in window core; do
+    python3 bench/performance_tables.py "$section" "$out/summary.txt" docs/performance.md
+done
+echo "written into docs/performance.md"

@@ -208,14 +208,14 @@ TEST(SessionsCsv, OneRowPerSessionAfterTheFixedHeader)
 {
     // Slot 0 plays every battle; its rating is the average. An evening of
     // three saves and a fresh file, then after a gap one of nothing played.
-    const std::int64_t evening = 20 * 3600; // 2024-03-01T20:00:00Z
+    const std::int64_t evening = std::int64_t{20} * 3600; // 2024-03-01T20:00:00Z
     const std::vector<Snap> snaps = {
         {0, 10, 10, 0, 0, 20, 1500, 0, 1500},
         {evening, 12, 10, 0, 0, 22, 1516, 0, 1500},
         {evening + 600, 12, 11, 1, 0, 24, 1510, 0, 1500},
         {evening + 1200, 1, 0, 0, 0, 1, 1508, 0, 1500},
         {evening + 1800, 2, 0, 0, 1, 3, 1516, 0, 1500},
-        {evening + 5 * 3600, 2, 0, 0, 1, 3, 1516, 0, 1500, 0, 7},
+        {evening + std::int64_t{5} * 3600, 2, 0, 0, 1, 3, 1516, 0, 1500, 0, 7},
     };
     SnapshotSet set;
     read_set(set, snaps);

@@ -528,6 +528,12 @@ TEST_F(ReportTool, RoughEdges)
     }
     EXPECT_EQ(run({"-h"}).output, run({"--help"}).output);
 
+    // A value that begins with -- is taken when written with '='.
+    put("--earlier.sav", bytes_of(played_image()));
+    const ProgramRun dashes = run({"--since=--earlier.sav", "later.sav"});
+    EXPECT_EQ(dashes.exit_code, 0) << dashes.errors;
+    EXPECT_EQ(dashes.output.rfind("Overall: Battles +3,", 0), 0u) << dashes.output;
+
     // An empty name says so, not ": No such file or directory".
     const ProgramRun empty = run({"--check", ""});
     EXPECT_EQ(empty.exit_code, 2);
