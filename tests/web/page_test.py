@@ -275,7 +275,8 @@ const frame = () => new Promise((next) => requestAnimationFrame(() => requestAni
         most = Math.max(most, rows.length);
         for (const row of rows) {
             found.set(Number(row.getAttribute("aria-rowindex")), Object.assign(fields(row),
-                {time: row.dataset.time, step: row.dataset.step, file: row.dataset.file, start: row.dataset.start}));
+                {time: row.dataset.time, step: row.dataset.step, file: row.dataset.file, start: row.dataset.start,
+                 rule: getComputedStyle(row).borderTopWidth}));
         }
         if (found.size >= count || y > document.documentElement.scrollHeight) {
             break;
@@ -513,6 +514,8 @@ class PageTest:
             assert row["win_rate"] == figures["win_rate"] + "%", (row, figures)
             assert row["average"] == str(figures["average"]), (row, figures)
             assert row["step"] == snapshot["step"], (row, snapshot)
+            # A restart row is set apart by a rule above it.
+            assert (row["rule"] != "0px") == (snapshot["step"] == "restart"), row
             if snapshot["step"] == "restart":
                 assert row["change"] == "restart" and row["played"] == "", row
             elif snapshot["step"] == "change":
