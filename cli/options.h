@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "report/language.h"
+
 struct Options {
     // The FILEs (or with --history the PATHs) in order, repeats kept; a
     // report or check of none reads Rating.sav here.
@@ -13,6 +15,8 @@ struct Options {
     std::optional<std::string> since;              // --since: the older file
     std::optional<std::string> watch;              // --watch: the followed file
     std::optional<std::string> keep;               // --keep: the folder kept snapshots go into
+    std::optional<std::string> overlay;            // --overlay: the overlay's folder
+    Language language = Language::japanese;        // --language: the overlay's words
     std::uint64_t interval_microseconds = 1000000; // --interval, for --watch
     bool history = false;
     bool check = false;

@@ -5,6 +5,7 @@
 
 #include "cli/figure_strings.h"
 #include "cli/kept_files.h"
+#include "cli/overlay.h"
 #include "cli/record_views.h"
 #include "cli/system.h"
 #include "cli/tool_output.h"
@@ -30,6 +31,8 @@ struct Watch {
     WatchFormat format{};
     std::uint64_t interval = 1000000;
     KeptFolder kept; // with keeping
+    Overlay overlay; // with overlaying
+    OverlayFigures shown{};
     // The last snapshot reported, from the first valid read on (once
     // started), and the keys of all reported, which tell a restored backup.
     unsigned char last[RATING_IMAGE_SIZE] = {};
@@ -53,6 +56,7 @@ struct Watch {
     std::string trouble;
     std::uint64_t trouble_looks = 0;
     bool keeping = false;
+    bool overlaying = false;
     bool started = false;
     bool have_read = false;
     bool read_valid = false;
@@ -142,6 +146,7 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
         line = watch_start_line(watch.format, time, image, kept);
         watch.stretch_start = figures;
         watch.started = true;
+        watch.shown = overlay_at_start(figures);
     } else {
         if (step.kind == StepKind::restart) {
             // The session goes on from the new file.
@@ -150,6 +155,11 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
         }
         line = watch_change_line(watch.format, time, watch.last_figures, figures, step,
                                  session_of(watch, figures), kept);
+        watch.shown = overlay_after_step(watch.shown, watch.last_figures, figures, step,
+                                         session_of(watch, figures), watch.overlay.language);
+    }
+    if (watch.overlaying) {
+        update_overlay(watch.overlay, watch.shown);
     }
     std::memcpy(watch.last, bytes, RATING_IMAGE_SIZE);
     watch.last_figures = figures;
@@ -194,6 +204,9 @@ void read_invalid(Watch& watch, const std::string& previous, const FileState& st
 // once); false when the output failed.
 bool look(Watch& watch, bool first)
 {
+    if (watch.overlaying) {
+        retry_overlay(watch.overlay);
+    }
     const std::string previous = std::move(watch.trouble);
     watch.trouble.clear();
     FileState state{};
@@ -269,6 +282,10 @@ int run_watch(const Options& options)
     if (watch.keeping) {
         std::string error;
         prepare_kept_folder(watch.kept, error);
+    }
+    if (options.overlay.has_value()) {
+        watch.overlaying = true;
+        start_overlay(watch.overlay, *options.overlay, options.language);
     }
     bool first = true;
     do {

@@ -22,8 +22,10 @@ struct WatchFormat {
 std::string watch_start_line(const WatchFormat& format, std::int64_t time, const RatingImage& image,
                              const std::string* kept);
 
-// A new snapshot: what changed (for one match its result, the character and
-// its rating before and after; a restart as such) and the session so far:
+// A new snapshot: what changed (one match, as match_step tells it, as its
+// result with its character and its rating before and after; a restart as
+// such; anything else as the changes a watch line shows) and the session
+// so far, as RecordView::watch_session shows it:
 // {"time", "changes", "restart", "session", "kept"}, "changes" and
 // "session" as --since --json gives them.
 std::string watch_change_line(const WatchFormat& format, std::int64_t time,

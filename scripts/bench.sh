@@ -31,7 +31,8 @@ echo "building (log: $log)"
 # The tests are not needed here; Release measures the core as shipped code.
 cmake --preset native -B build/bench-native -DCMAKE_BUILD_TYPE=Release \
     -DQUILLMERE_BENCH=ON -DQUILLMERE_TESTS=OFF >>"$log"
-cmake --build build/bench-native --target quillmere_core_benchmark >>"$log"
+cmake --build build/bench-native --target quillmere_core_benchmark quillmere_overlay_benchmark \
+    >>"$log"
 cmake --preset windows -B build/bench-windows -DQUILLMERE_BENCH=ON -DQUILLMERE_TESTS=OFF >>"$log"
 least_dialogs=(quillmere_baseline quillmere_baseline_no_crt quillmere_same_text)
 cmake --build build/bench-windows --target quillmere "${least_dialogs[@]}" quillmere_measure >>"$log"
@@ -69,6 +70,11 @@ echo "measuring the core natively"
     echo "== the core natively (Release, g++)"
 } >>"$summary"
 build/bench-native/bench/quillmere_core_benchmark --benchmark_color=false >>"$summary" 2>>"$log"
+{
+    echo
+    echo "== the watch's overlay, natively, on this disk"
+} >>"$summary"
+build/bench-native/bench/quillmere_overlay_benchmark "$out/overlay" >>"$summary" 2>>"$log"
 
 mv "$summary" "$out/summary.txt"
 echo
