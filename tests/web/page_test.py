@@ -468,7 +468,7 @@ class PageTest:
         native = self.tool.changes(self.path(old), self.path(new))
         before, after = self.tool.figures(self.path(old)), self.tool.figures(self.path(new))
         assert not state["changes_hidden"]
-        assert " " + old + "." in state["earlier"], state["earlier"]
+        assert " " + os.path.basename(old) + "." in state["earlier"], state["earlier"]
         if not native["changed"]:
             assert state["change_summary"] == "No change.", state["change_summary"]
             assert state["change_slots"] == []
@@ -673,9 +673,19 @@ def folder_chooser(test):
     test.expect_no_problems()
 
 
+# Every line the progress line says, in order.
+PROGRESS = """
+window.__progress = [];
+const line = document.getElementById("progress");
+new MutationObserver(() => line.textContent && __progress.push(line.textContent))
+    .observe(line, {childList: true, characterData: true, subtree: true});
+"""
+
+
 def long_history(test):
     """More copies than the module's memory holds at first (it is grown for
-    them): every row there, the charts thinned to what they have room for
+    them): the progress of the reading said batch by batch in a live
+    region, every row there, the charts thinned to what they have room for
     with the last point kept, and the CSV still the tool's."""
     count = 1200
     folder = os.path.join(test.folder, "long")
@@ -693,8 +703,11 @@ def long_history(test):
         names.append(name)
         contents.append(base64.b64encode(data).decode("ascii"))
         times.append(seconds * 1000)
+    test.browser.run(PROGRESS)
     test.browser.run(DROP, names, contents, times)
     test.wait_history(count)
+    said, left = test.browser.run("return [__progress, document.getElementById('progress').textContent]")
+    assert said == ["Reading %s of 1,200 files" % format(n, ",") for n in range(50, count + 1, 50)] and left == "", said
     paths = [os.path.join(folder, name) for name in names]
     snapshots, _ = read_history(paths)
     state = test.state()
@@ -984,6 +997,49 @@ def remember(test):
     test.expect_no_problems()
 
 
+def chosen_is_judged(test):
+    """With copies remembered, the file or files just chosen are the ones
+    judged: a damaged file in red with its reason, a copy with the bytes of
+    a remembered one, a copy from the middle of the season with its own
+    report, compared with the snapshot before it in the whole history, and
+    of several the latest of them. What is remembered joins the history
+    only."""
+    middle = os.path.join("history", 'later, "two".sav')
+    season = [path for path in history_paths(test.folder) if path != test.path(middle)]
+    remembered, _ = read_history(season)
+    test.choose_many(season, len(remembered))
+    test.browser.driver.find_element("id", "remember").click()
+    deadline = time.monotonic() + 30
+    while test.browser.run_async(COPIES_KEPT) != len(remembered) and time.monotonic() < deadline:
+        time.sleep(0.2)
+    times = {name: os.path.getmtime(test.path(name)) for name in ["valid.sav", "after.sav", "odd.sav"]}
+    try:
+        # Each alone: its own verdict; the history holds what is remembered.
+        os.utime(test.path("valid.sav"), (MAY_FIRST + DAY // 4, MAY_FIRST + DAY // 4))
+        for name in ["byte_sum.sav", "valid.sav"]:
+            test.choose("file", name)
+            test.expect_file(name)
+            state = test.state()
+            assert state["changes_hidden"] and len(state["history"]) == len(remembered), state["history"]
+        # A copy between remembered ones.
+        test.reasons[middle] = ("valid", 0, 0)
+        test.browser.driver.find_element("id", "file").send_keys(test.path(middle))
+        test.wait_history(len(remembered) + 1)
+        test.expect_file(middle, source="history")
+        assert test.state()["source"] == "Rating file: %s (1396 bytes)" % os.path.basename(middle)
+        test.expect_changes(os.path.join("history", "evening.sav"), middle)
+        # Several: the latest of them, though later ones are remembered.
+        os.utime(test.path("after.sav"), (MAY_FIRST + DAY // 3,) * 2)
+        os.utime(test.path("odd.sav"), (MAY_FIRST - DAY,) * 2)
+        test.choose_many([test.path("after.sav"), test.path("odd.sav")], len(remembered) + 3)
+        test.expect_file("after.sav", source="several")
+        test.expect_changes(os.path.join("history", HISTORY[0][0]), "after.sav")
+    finally:
+        for name, seconds in times.items():
+            os.utime(test.path(name), (seconds, seconds))
+    test.expect_no_problems()
+
+
 # The browser's file picker replaced: a handle whose file is whichever
 # window.__file says, so the test decides what each read finds.
 STAND_IN = """
@@ -1185,6 +1241,7 @@ CASES = [("each file", each_file, "en-US"), ("before and after", before_and_afte
          ("a folder and its history", folder_chooser, "en-US"),
          ("a long history", long_history, "en-US"),
          ("remembered on this device", remember, "en-US"),
+         ("the file chosen is the file judged", chosen_is_judged, "en-US"),
          ("copy as text", copy_as_text, "en-US"),
          ("the evening's figures", evenings_figures, "en-US"),
          ("pictures keep every extreme, desktop", pictures, "en-US"),

@@ -245,12 +245,15 @@ function line_chart(title, times, stamps, series, base, y_label, restarts) {
     return [image, legend];
 }
 
-function show_charts(list) {
+// The charts of the snapshots' rows; `latest` the slots of the snapshot
+// shown, whose most played character the rating chart draws at first.
+// Without `slices` (a new character chosen) they are drawn at once; false
+// when a later update took over.
+async function show_charts(list, latest, slices) {
     const box = document.getElementById("charts");
     box.replaceChildren();
     const times = list.map((figures) => figures.seconds);
     const stamps = list.map((figures) => figures.time);
-    const latest = slots(SHOWN);
     const names = latest.map((slot) => slot.name);
     // At first the character played most; the last choice is None.
     if (chart_slot < 0 || chart_slot > names.length) {
@@ -258,9 +261,10 @@ function show_charts(list) {
     }
     // Each line's peak, where it has one, as the core finds it.
     const peak = (row) => (c_text(core.peak_rating(row)) === "" ? undefined : core.peak_index(row));
-    const series = [{ name: words.average, class: "average", text: (i) => String(list[i].average), peak: peak(0) }];
+    const series = [{ name: words.average, class: "average", text: (i) => String(list[i].overall.average),
+        peak: peak(0) }];
     if (chart_slot < names.length) {
-        series.push({ name: names[chart_slot], class: "character", text: (i) => snapshot_rating(i, chart_slot),
+        series.push({ name: names[chart_slot], class: "character", text: (i) => String(list[i].ratings[chart_slot]),
             peak: peak(1 + chart_slot) });
     }
     const choice = element("select", { id: "chart-character" });
@@ -271,14 +275,20 @@ function show_charts(list) {
     });
     choice.addEventListener("change", () => {
         chart_slot = Number(choice.value);
-        show_charts(list);
+        show_charts(list, latest);
         document.getElementById("chart-character").focus();
     });
     const chooser = element("p");
     chooser.append(element("label", { for: "chart-character" }, words.shown_character + " "), choice);
-    const restarts = list.map((figures, i) => i).filter((i) => core.history_step(i) === 2);
+    const restarts = list.map((figures, i) => i).filter((i) => list[i].step === "restart");
     box.append(element("h3", {}, words.rating_chart), chooser, ...line_chart(words.rating_chart, times,
-        stamps, series, core.base_rating(), words.rating, restarts));
+        stamps, series, constants.base_rating, words.rating, restarts));
+    // Drawn for a history read in pieces, the second chart in a piece of its own.
+    if (slices && !await slices.turn()) {
+        return false;
+    }
     box.append(element("h3", {}, words.rate_chart), ...line_chart(words.rate_chart, times, stamps, [{
-        name: words.win_rate, class: "rate", text: (i) => list[i].win_rate }], undefined, words.win_rate, restarts));
+        name: words.win_rate, class: "rate", text: (i) => list[i].overall.win_rate }], undefined, words.win_rate,
+    restarts));
+    return true;
 }
