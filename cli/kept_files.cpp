@@ -40,11 +40,11 @@ bool prepare_kept_folder(KeptFolder& kept, std::string& error)
     }
     const std::int64_t now = current_time_seconds();
     for (const std::string& name : all) {
-        std::string ignored;
         const std::string path = path_in(kept.folder, name);
-        FileState state{};
-        bool missing = false;
         if (is_temporary(name)) {
+            std::string ignored;
+            FileState state{};
+            bool missing = false;
             if (file_state(path, state, missing, ignored) &&
                 now - state.modified_seconds >= STALE_TEMPORARY_SECONDS) {
                 remove_file(path, ignored);

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/report_tool.h"
+#include "cli/console_start.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -16,11 +16,11 @@ int wmain(int argc, wchar_t** argv)
     for (int i = 1; i < argc; ++i) {
         arguments.push_back(code_page_from_wide(argv[i], CP_UTF8));
     }
-    return run_report_tool(arguments);
+    return run_started(arguments);
 }
 #else
 int main(int argc, char** argv)
 {
-    return run_report_tool(std::vector<std::string>(argv + 1, argv + argc));
+    return run_started(std::vector<std::string>(argv + 1, argv + argc));
 }
 #endif

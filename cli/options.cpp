@@ -18,12 +18,14 @@ enum class Option {
     watch,
     keep,
     interval,
+    overlay,
+    language,
     encoding,
     help,
     version
 };
 
-inline constexpr std::size_t OPTION_COUNT = 13;
+inline constexpr std::size_t OPTION_COUNT = 15;
 
 struct OptionRow {
     Option option;
@@ -58,6 +60,11 @@ constexpr OptionRow OPTIONS[] = {
     {Option::interval, "--interval", nullptr, "SECONDS",
      "with --watch, seconds between looks (default 1, at least 0.01): each save left "
      "unchanged that long is reported"},
+    {Option::overlay, "--overlay", nullptr, "DIR",
+     "with --watch, the figures as files for a streaming program, in DIR", nullptr,
+     &Options::overlay},
+    {Option::language, "--language", nullptr, "ja|en",
+     "the overlay's words: ja (the default) or en"},
     {Option::encoding, "--encoding", nullptr, "NAME",
      "utf-8 (the default) or cp932, the report's own bytes"},
     {Option::help, "--help", "-h", nullptr, "show this help", &Options::help},
@@ -97,10 +104,9 @@ struct Requirement {
 };
 
 const Requirement REQUIREMENTS[] = {
-    {Option::keep, Option::watch},
-    {Option::interval, Option::watch},
-    {Option::csv, Option::history},
-    {Option::sessions, Option::history},
+    {Option::keep, Option::watch},    {Option::interval, Option::watch},
+    {Option::overlay, Option::watch}, {Option::language, Option::overlay},
+    {Option::csv, Option::history},   {Option::sessions, Option::history},
 };
 
 // The FILEs each mode takes besides its option's value, and whether
@@ -234,8 +240,16 @@ bool apply(const OptionRow& row, const std::string& value, Options& options, std
             static_cast<std::int64_t>(hours / 1000000 * 3600 + hours % 1000000 * 3600 / 1000000);
         return true;
     }
-    // --encoding
     const std::string name = lower_case(value);
+    if (row.option == Option::language) {
+        if (name != "ja" && name != "en") {
+            error = "unknown language '" + value + "' (ja or en)";
+            return false;
+        }
+        options.language = name == "en" ? Language::english : Language::japanese;
+        return true;
+    }
+    // --encoding
     if (name == "cp932") {
         options.cp932 = true;
     } else if (name == "utf-8" || name == "utf8") {
@@ -262,6 +276,10 @@ bool check_files(const bool (&given)[OPTION_COUNT], Options& options, std::strin
     }
     if (options.keep == "-") {
         error = "--keep takes a folder, not standard input";
+        return false;
+    }
+    if (options.overlay == "-") {
+        error = "--overlay takes a folder, not standard input";
         return false;
     }
     std::size_t standard_inputs = 0;
@@ -395,8 +413,8 @@ std::string help_text(const char* line_end)
         "       quillmere-report --history [--csv | --json] PATH..." + line_end +
         "       quillmere-report --history --sessions [--gap HOURS] [--csv] PATH..." + line_end +
         "       quillmere-report --watch FILE [--keep DIR] [--interval SECONDS] "
-        "[--json]" +
-        line_end +
+        "[--gap HOURS] [--json]" +
+        line_end + "                       [--overlay DIR [--language ja|en]]" + line_end +
         "Shows the rating file FILE (default Rating.sav in the current folder) "
         "as the report window does." +
         line_end + line_end;
@@ -412,7 +430,7 @@ std::string help_text(const char* line_end)
         text += left + row.help + line_end;
     }
     text += std::string(line_end) + "FILE - reads standard input. Nothing is written, except by " +
-            "--keep, into its DIR." + line_end +
+            "--keep and --overlay, into their DIR." + line_end +
             "Exit status: 2 bad usage, or the output cannot be written; otherwise" + line_end +
             "  a report or --check: 0 valid, 1 a file invalid (its report shows the default "
             "figures), 2 a file cannot be read" +

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "report/language.h"
 #include "report/sessions.h"
 
 struct Options {
@@ -15,6 +16,8 @@ struct Options {
     std::optional<std::string> since;               // --since: the older file
     std::optional<std::string> watch;               // --watch: the followed file
     std::optional<std::string> keep;                // --keep: the folder kept snapshots go into
+    std::optional<std::string> overlay;             // --overlay: the overlay's folder
+    Language language = Language::japanese;         // --language: the overlay's words
     std::uint64_t interval_microseconds = 1000000;  // --interval, for --watch
     std::int64_t gap_seconds = SESSION_GAP_SECONDS; // --gap, for --history and --watch
     bool history = false;

@@ -127,3 +127,28 @@ void catch_interruptions();
 // Waits `microseconds`; false at once, or as soon as it comes, when an
 // interruption came.
 bool wait_unless_interrupted(std::uint64_t microseconds);
+
+// ---- The overlay's files and the console ----
+
+enum class ReplaceResult { written, busy, failed };
+
+// Writes `count` bytes as `name` in `folder`, replacing the file there if
+// any, so that a reader sees the old text or the new, never a part: into
+// `temp_name` there, then renamed over `name`. Not flushed to disk: what it
+// writes is for display. `busy` when the rename was refused because a
+// reader holds `name` open (Windows): try again later. On failure the
+// temporary file is removed and `error` holds the system's reason.
+ReplaceResult replace_file(const std::string& folder, const std::string& name,
+                           const std::string& temp_name, const std::string& bytes,
+                           std::string& error);
+
+// True when this process is alone on its console and reads it: started
+// from Explorer or by a file dropped on it. Never on POSIX systems.
+bool alone_on_console();
+
+// Says so on standard output and waits until Enter is pressed (or the
+// console ends).
+void wait_for_enter();
+
+// The working folder, as a full path (UTF-8); "" when the system cannot say.
+std::string current_folder();

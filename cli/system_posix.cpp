@@ -432,3 +432,42 @@ bool wait_unless_interrupted(std::uint64_t microseconds)
         poll(&wake, interruption_pipe[0] >= 0 ? 1 : 0, static_cast<int>((left + 999) / 1000));
     }
 }
+
+ReplaceResult replace_file(const std::string& folder, const std::string& name,
+                           const std::string& temp_name, const std::string& bytes,
+                           std::string& error)
+{
+    const std::string temporary = path_in(folder, temp_name);
+    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file < 0) {
+        error = std::strerror(errno);
+        return ReplaceResult::failed;
+    }
+    bool ok = write_all(file, bytes);
+    if (!ok) {
+        error = errno == 0 ? "cannot write" : std::strerror(errno);
+    }
+    ok = close_checked(file, error) && ok;
+    if (ok && rename(temporary.c_str(), path_in(folder, name).c_str()) != 0) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        return ReplaceResult::failed;
+    }
+    return ReplaceResult::written;
+}
+
+bool alone_on_console()
+{
+    return false;
+}
+
+void wait_for_enter() {}
+
+std::string current_folder()
+{
+    char path[4096];
+    return getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string();
+}

@@ -506,3 +506,73 @@ bool wait_unless_interrupted(std::uint64_t microseconds)
     } while (milliseconds > 0);
     return WaitForSingleObject(interruption, 0) == WAIT_TIMEOUT;
 }
+
+ReplaceResult replace_file(const std::string& folder, const std::string& name,
+                           const std::string& temp_name, const std::string& bytes,
+                           std::string& error)
+{
+    const std::wstring target = wide_from_code_page(path_in(folder, name), CP_UTF8);
+    const std::wstring temporary = wide_from_code_page(path_in(folder, temp_name), CP_UTF8);
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = system_reason(GetLastError());
+        return ReplaceResult::failed;
+    }
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) !=
+                  FALSE &&
+              written == bytes.size();
+    DWORD code = ok ? 0 : GetLastError();
+    ok = CloseHandle(file) != FALSE && ok;
+    if (ok && !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        code = GetLastError();
+        ok = false;
+    }
+    if (!ok) {
+        DeleteFileW(temporary.c_str());
+        // A reader that opened the old file without sharing its deletion.
+        if (code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION) {
+            error = system_reason(code);
+            return ReplaceResult::busy;
+        }
+        error = code != 0 ? system_reason(code) : "cannot write";
+        return ReplaceResult::failed;
+    }
+    return ReplaceResult::written;
+}
+
+bool alone_on_console()
+{
+    DWORD processes[2] = {};
+    DWORD mode = 0;
+    return GetConsoleProcessList(processes, 2) == 1 &&
+           GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != FALSE;
+}
+
+void wait_for_enter()
+{
+    std::string ignored;
+    write_output("Press Enter to close this window.\r\n", false, ignored);
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    wchar_t typed[64];
+    DWORD count = 0;
+    while (ReadConsoleW(input, typed, 64, &count, nullptr) != FALSE && count > 0) {
+        for (DWORD i = 0; i < count; ++i) {
+            if (typed[i] == L'\r' || typed[i] == L'\n') {
+                return;
+            }
+        }
+    }
+}
+
+std::string current_folder()
+{
+    std::wstring path(32768, L'\0');
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
+    if (length == 0 || length >= path.size()) {
+        return {};
+    }
+    path.resize(length);
+    return code_page_from_wide(path, CP_UTF8);
+}

@@ -5,6 +5,7 @@
 
 #include "cli/figure_strings.h"
 #include "cli/kept_files.h"
+#include "cli/overlay.h"
 #include "cli/record_views.h"
 #include "cli/system.h"
 #include "cli/tool_output.h"
@@ -31,6 +32,8 @@ struct Watch {
     WatchFormat format{};
     std::uint64_t interval = 1000000;
     KeptFolder kept; // with keeping
+    Overlay overlay; // with overlaying
+    OverlayFigures shown{};
     // The last snapshot reported, from the first valid read on (once
     // started), and the keys of all reported, which tell a restored backup.
     unsigned char last[RATING_IMAGE_SIZE] = {};
@@ -63,6 +66,7 @@ struct Watch {
     std::string trouble;
     std::uint64_t trouble_looks = 0;
     bool keeping = false;
+    bool overlaying = false;
     bool started = false;
     bool have_read = false;
     bool read_valid = false;
@@ -166,6 +170,7 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
             follow_evening(watch.evening, since, carried.newest_time, time);
         }
         watch.started = true;
+        watch.shown = overlay_at_start(figures);
     } else {
         if (!watch.session_open) {
             // The first save after a gap begins a session with its own step.
@@ -183,12 +188,31 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
                              watch.evening.session_runs.longest_win.length};
         line = watch_change_line(watch.format, time, watch.last_figures, figures, step,
                                  session_of(watch, figures), runs, kept);
+        watch.shown = overlay_after_step(watch.shown, watch.last_figures, figures, step,
+                                         session_of(watch, figures), watch.overlay.language);
+    }
+    // The overlay's streak and session are the watch's, a carried session's too.
+    watch.shown.runs = watch.evening.runs;
+    watch.shown.session = session_of(watch, figures).overall;
+    if (watch.overlaying) {
+        update_overlay(watch.overlay, watch.shown);
     }
     std::memcpy(watch.last, bytes, RATING_IMAGE_SIZE);
     watch.last_figures = figures;
     watch.last_time = time;
     watch.session_open = true;
     return print(line, watch.format.cp932, VALID) == VALID;
+}
+
+// Whether another save may still come with this very state: a file time of
+// whole seconds (the file system keeps no more; FAT keeps two) that is
+// still this second or the one before. Such a state is read at each look
+// until its time is past.
+bool may_hide_a_save(const FileState& state)
+{
+    return state.modified_nanoseconds == 0 &&
+           current_time_seconds() - state.modified_seconds <=
+               static_cast<std::int64_t>(RETRY_MICROSECONDS / 1000000);
 }
 
 // A state that read invalid: read again at each look while it holds, for
@@ -218,6 +242,9 @@ void read_invalid(Watch& watch, const std::string& previous, const FileState& st
 // once); false when the output failed.
 bool look(Watch& watch, bool first)
 {
+    if (watch.overlaying) {
+        retry_overlay(watch.overlay);
+    }
     const std::string previous = std::move(watch.trouble);
     watch.trouble.clear();
     FileState state{};
@@ -228,7 +255,8 @@ bool look(Watch& watch, bool first)
         watch.have_candidate = false;
         return true;
     }
-    if (watch.have_read && same_state(state, watch.read_state)) {
+    if (watch.have_read && same_state(state, watch.read_state) &&
+        !(watch.read_valid && may_hide_a_save(state))) {
         watch.have_candidate = false;
         if (watch.read_valid) {
             readable(watch);
@@ -237,7 +265,8 @@ bool look(Watch& watch, bool first)
         }
         return true;
     }
-    if (!first && !(watch.have_candidate && same_state(state, watch.candidate))) {
+    const bool again = watch.have_read && same_state(state, watch.read_state);
+    if (!first && !again && !(watch.have_candidate && same_state(state, watch.candidate))) {
         watch.candidate = state;
         watch.have_candidate = true;
         return true;
@@ -293,6 +322,10 @@ int run_watch(const Options& options)
         std::string error;
         prepare_kept_folder(watch.kept, error);
         watch.carried = last_kept_session(watch.kept.folder, watch.gap_seconds);
+    }
+    if (options.overlay.has_value()) {
+        watch.overlaying = true;
+        start_overlay(watch.overlay, *options.overlay, options.language);
     }
     bool first = true;
     do {

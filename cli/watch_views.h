@@ -29,9 +29,11 @@ struct WatchRuns {
     std::int64_t best_win_streak;
 };
 
-// A new snapshot: what changed (for one match its result, the character and
-// its rating before and after; a restart as such), the session so far and,
-// when it is 2 or more either way, the streak ("+3", "-2"):
+// A new snapshot: what changed (one match, as match_step tells it, as its
+// result with its character and its rating before and after; a restart as
+// such; anything else as the changes a watch line shows), the session so
+// far, as RecordView::watch_session shows it, and, when it is 2 or more
+// either way, the streak ("+3", "-2"):
 // {"time", "changes", "restart", "streak", "session", "kept"}, "changes" and
 // "session" as --since --json gives them, "session" with "best_win_streak".
 std::string watch_change_line(const WatchFormat& format, std::int64_t time,

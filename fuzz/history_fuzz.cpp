@@ -472,8 +472,12 @@ ReferenceRuns reference_runs(const Snapshots& snapshots, std::size_t first, std:
         const bool only_losses = rose[2] > 0 && rose[1] <= 0 && rose[3] <= 0 && rose[4] <= 0;
         const bool none =
             std::all_of(std::begin(rose), std::end(rose), [](std::int64_t r) { return r <= 0; });
-        const bool restart = snapshots.restart[i];
-        if (only_wins && !restart) {
+        // A restart, or a step of mixed or unknown order, ends any run.
+        const bool ends = snapshots.restart[i] || (!only_wins && !only_losses && !none);
+        if (ends) {
+            wins = 0;
+            runs.current = 0;
+        } else if (only_wins) {
             began = wins == 0 ? i - 1 : began;
             wins += rose[1];
             runs.current = wins;
@@ -482,12 +486,9 @@ ReferenceRuns reference_runs(const Snapshots& snapshots, std::size_t first, std:
                 runs.longest_first = began;
                 runs.longest_last = i;
             }
-        } else if (only_losses && !restart) {
+        } else if (only_losses) {
             wins = 0;
             runs.current = std::min<std::int64_t>(runs.current, 0) - rose[2];
-        } else if (restart || !none) {
-            wins = 0;
-            runs.current = 0;
         }
     }
     return runs;

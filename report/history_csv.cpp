@@ -260,9 +260,11 @@ std::size_t write_history_csv(const History& history, HistoryCsvCursor& cursor, 
     return written;
 }
 
-// NOLINTBEGIN(readability-non-const-parameter): `out` is written through each row's RowOut.
+// `out` is written through each row's RowOut.
+// NOLINTBEGIN(readability-non-const-parameter)
 std::size_t write_sessions_csv(const History& history, std::int64_t gap_seconds,
                                SessionsCsvCursor& cursor, char* out, std::size_t capacity)
+// NOLINTEND(readability-non-const-parameter)
 {
     std::size_t written = 0;
     while (written < capacity && (cursor.row == 0 || cursor.first < history.count)) {

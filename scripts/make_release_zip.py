@@ -3,13 +3,15 @@
 files, and each of its files unpacked beside it.
 
 Each entry is a name in the zip, the file it comes from, and how it is
-stored: "copy" as it is, or "text" for Windows (UTF-8 with a byte-order mark
+stored: "copy" as it is, "text" for Windows (UTF-8 with a byte-order mark
 and CR LF line ends, as Notepad on XP reads it; the source is UTF-8 with LF
-line ends). The entries go in the order given, with the given date (the
+line ends), or "batch" for the command prompt (ASCII with CR LF line ends
+and no byte-order mark, which cmd would read as a command; the source is
+ASCII with LF line ends). The entries go in the order given, with the given date (the
 commit's), the same attributes and the same compression, whatever the
 clock, the file system's dates and permissions or a directory listing say.
 
-Usage: make_release_zip.py ZIP EPOCH_SECONDS [NAME SOURCE copy|text]...
+Usage: make_release_zip.py ZIP EPOCH_SECONDS [NAME SOURCE copy|text|batch]...
 """
 
 import sys
@@ -28,7 +30,14 @@ def as_windows_text(data, source):
     return BOM + text.replace("\n", "\r\n").encode("utf-8")
 
 
-STORED_AS = {"copy": lambda data, source: data, "text": as_windows_text}
+def as_batch_file(data, source):
+    """ASCII with LF line ends as ASCII with CR LF, without a byte-order mark."""
+    if not data.isascii() or b"\r" in data:
+        raise ValueError(f"{source}: expected ASCII with LF line ends")
+    return data.replace(b"\n", b"\r\n")
+
+
+STORED_AS = {"copy": lambda data, source: data, "text": as_windows_text, "batch": as_batch_file}
 
 
 def main(argv):
@@ -42,7 +51,7 @@ def main(argv):
         with zipfile.ZipFile(target, "w") as archive:
             for name, source, kind in entries:
                 if kind not in STORED_AS:
-                    raise ValueError(f"{name}: unknown kind {kind!r}, expected copy or text")
+                    raise ValueError(f"{name}: unknown kind {kind!r}, expected copy, text or batch")
                 data = STORED_AS[kind](Path(source).read_bytes(), source)
                 (target.parent / name).write_bytes(data)
                 entry = zipfile.ZipInfo(name, date_time=date)

@@ -8,14 +8,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # What goes into the zip, in order: the name in the zip, the file it comes
-# from, and how it is stored: as it is ("copy"), or as text for Windows
+# from, and how it is stored: as it is ("copy"), as text for Windows
 # ("text": UTF-8 with a byte-order mark and CR LF line ends, as Notepad on XP
-# reads it; scripts/make_release_zip.py).
+# reads it) or as a command prompt's batch file ("batch": ASCII, CR LF, no
+# byte-order mark); scripts/make_release_zip.py.
 release_files=(
     "quillmere.exe         build/release/app/quillmere.exe            copy"
     "quillmere-report.exe  build/release/cli/quillmere-report.exe     copy"
     "quillmere.html        build/release-web/quillmere.html           copy"
     "README.txt            docs/players.txt                           text"
+    "quillmere-watch.cmd   cli/quillmere-watch.cmd                    batch"
 )
 
 bash scripts/install-deps.sh

@@ -54,7 +54,6 @@ sample() {
 }
 
 {
-    echo '<!-- report-tool samples: written by scripts/tool-samples.sh -->'
     echo
     echo 'The report, as the window shows it:'
     echo
@@ -74,8 +73,7 @@ sample() {
     echo 'A file that cannot be read:'
     echo
     sample missing.sav
-    echo '<!-- end of report-tool samples -->'
-} >samples.md
+} >report-tool.md
 
 # ---- Over time ----
 
@@ -125,7 +123,6 @@ watch_sample() {
 }
 
 {
-    echo '<!-- over-time samples: written by scripts/tool-samples.sh -->'
     echo
     echo 'A folder of backups (a damaged copy, a copy of the same bytes under another'
     echo 'name and a fresh file among them):'
@@ -141,24 +138,20 @@ watch_sample() {
     # (Exit status 1: the damaged copy is skipped, as above.)
     { "$tool" --history --csv backups 2>/dev/null || true; } |
         sed '1s/^\xEF\xBB\xBF//; s/\r$//' | cut -d, -f1-9 | sed 's/^/    /'
-    echo '<!-- end of over-time samples -->'
 } >over-time.md
 
-python3 - "$root/docs/report-tool.md" samples.md over-time.md "$check" <<'PY'
-import re, sys
-doc_path, samples_path, over_time_path, check = sys.argv[1:5]
-check = check == "1"
-doc = open(doc_path, encoding="utf-8").read()
-updated = doc
-for path, name in ((samples_path, "report-tool"), (over_time_path, "over-time")):
-    samples = open(path, encoding="utf-8").read().replace("\n\n<!-- end", "\n<!-- end")
-    pattern = re.compile(r"<!-- %s samples:.*?<!-- end of %s samples -->\n" % (name, name), re.S)
-    if not pattern.search(updated):
-        sys.exit("%s has no %s samples markers" % (doc_path, name))
-    updated = pattern.sub(lambda _: samples, updated)
-if check:
-    if updated != doc:
-        sys.exit("%s: the samples are not the tool's output now; run scripts/tool-samples.sh" % doc_path)
-else:
-    open(doc_path, "w", encoding="utf-8").write(updated)
-PY
+# Each between its markers in the document, without the last sample's blank line.
+status=0
+for name in report-tool over-time; do
+    printf '%s\n' "$(cat "$name.md")" >block.md
+    if ((check)); then
+        python3 "$root/scripts/doc_block.py" --check "$root/docs/report-tool.md" "$name samples" block.md ||
+            status=1
+    else
+        python3 "$root/scripts/doc_block.py" "$root/docs/report-tool.md" "$name samples" block.md
+    fi
+done
+if ((status != 0)); then
+    echo "docs/report-tool.md: the samples are not the tool's output now; run scripts/tool-samples.sh" >&2
+fi
+exit "$status"

@@ -5,26 +5,57 @@ the report and an error line must read as the same characters as when
 redirected to a file. A console takes UTF-16; UTF-8 bytes written to it as
 they are would show as other characters under code page 932.
 
+Started from a command prompt (cmd /c) nothing else is shown. Alone on its
+console, as Explorer starts it (under Wine a program started on a terminal
+is alone too), it waits for Enter after any run but --watch; with no
+arguments it also says where it looked for Rating.sav when it is missing and
+which commands a player wants.
+
     report_tool_console.py RUN TOOL WRITER
 
 RUN starts a Windows program (scripts/wine-run), TOOL is quillmere-report.exe,
 WRITER the cross-built write_sample_rating.exe."""
+import os
 import re
 import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 # Terminal control the console host adds around the text: CSI and OSC sequences.
 CONTROL = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07")
 
 
-def on_console(command, folder):
+WAIT = b"Press Enter to close this window.\n"
+COMMANDS = [b"  quillmere-report --history kept\n",
+            b"  quillmere-report --watch Rating.sav --keep kept\n",
+            b"  quillmere-report --watch Rating.sav --keep kept --overlay overlay\n"]
+
+
+def on_console(command, folder, keys=(), timeout=120):
+    """What the terminal shows and the exit status, with each of `keys`
+    typed two seconds after the one before; None when it has not ended
+    after `timeout` seconds."""
     line = " ".join(shlex.quote(word) for word in command)
-    shown = subprocess.run(["script", "-qec", line, "/dev/null"], cwd=folder,
-                           stdin=subprocess.DEVNULL, capture_output=True, timeout=120).stdout
-    return CONTROL.sub(b"", shown).replace(b"\r", b"")
+    terminal = subprocess.Popen(["script", "-qec", line, "/dev/null"], cwd=folder,
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    for key in keys:
+        time.sleep(2)
+        try:
+            terminal.stdin.write(key)
+            terminal.stdin.flush()
+        except BrokenPipeError:  # ended before it was typed
+            break
+    try:
+        shown = terminal.communicate(timeout=timeout)[0]
+    except subprocess.TimeoutExpired:
+        terminal.kill()
+        shown, code = terminal.communicate()[0], None
+    else:
+        code = terminal.returncode
+    return CONTROL.sub(b"", shown).replace(b"\r", b""), code
 
 
 def main():
@@ -35,14 +66,47 @@ def main():
     failures = 0
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([run, writer, "Rating.sav"], cwd=folder, check=True, timeout=120)
+        redirected = {}
         for arguments in (["Rating.sav"], ["missing.sav"]):
-            redirected = subprocess.run([run, tool] + arguments, cwd=folder,
-                                        capture_output=True, timeout=120)
-            expected = (redirected.stdout + redirected.stderr).replace(b"\r", b"")
-            shown = on_console([run, tool] + arguments, folder)
+            run_redirected = subprocess.run([run, tool] + arguments, cwd=folder,
+                                            capture_output=True, timeout=120)
+            expected = (run_redirected.stdout + run_redirected.stderr).replace(b"\r", b"")
+            redirected[arguments[0]] = expected
+            # In a command prompt: only what the run prints.
+            shown, code = on_console([run, "cmd", "/c", tool] + arguments, folder, timeout=60)
             if not expected.strip() or shown != expected:
                 failures += 1
                 print("%s:\n console:    %r\n redirected: %r" % (arguments, shown, expected))
+        # Alone on the terminal: (arguments, working folder, keys typed, what
+        # is shown first, whether the guide follows, the exit status).
+        empty = os.path.join(folder, "empty")
+        os.mkdir(empty)
+        where = ("Looked for Rating.sav in Z:%s\n" % empty.replace("/", "\\")).encode()
+        for arguments, where_run, keys, first, guide, status in [
+                (["Rating.sav"], folder, [b"\r"], redirected["Rating.sav"], False, 0),
+                (["missing.sav"], folder, [b"\r"], redirected["missing.sav"], False, 2),
+                ([], folder, [b"\r"], redirected["Rating.sav"], True, 0),
+                ([], empty, [b"\r"], b"quillmere-report: Rating.sav: File not found\n" + where,
+                 True, 2),
+                (["Rating.sav"], folder, [], redirected["Rating.sav"], False, None),
+                (["--watch", "Rating.sav"], folder, [b"\x03"], None, False, 0)]:
+            what = "alone, %s in %s" % (arguments, os.path.basename(where_run))
+            shown, code = on_console([run, tool] + arguments, where_run, keys,
+                                     timeout=120 if keys else 8)
+            problems = []
+            if code != status:
+                problems.append("exit status %r, not %r" % (code, status))
+            if first is not None and not shown.startswith(first):
+                problems.append("does not start with what the run prints")
+            if guide != all(line in shown for line in COMMANDS):
+                problems.append("the commands shown: %r" % (not guide))
+            # (The Enter typed is echoed: one more line end.)
+            if shown.rstrip(b"\n").endswith(WAIT.rstrip()) != (arguments[:1] != ["--watch"]):
+                problems.append("the wait for Enter")
+            if problems:
+                failures += 1
+                print("%s: %s:\n%s" % (what, "; ".join(problems),
+                                       shown.decode(errors="replace")))
     print("console output %s" % ("differs" if failures else "matches"))
     return 1 if failures else 0
 

@@ -295,6 +295,19 @@ TEST_F(ReportTool, UnreadableFilesAndBadUsage)
         {"keep without watch", {"--keep", "kept", "Rating.sav"}, "--keep goes only with --watch"},
         {"interval without watch", {"--interval=2"}, "--interval goes only with --watch"},
         {"CSV without history", {"--csv", "Rating.sav"}, "--csv goes only with --history"},
+        {"overlay without watch",
+         {"--overlay", "ov", "Rating.sav"},
+         "--overlay goes only with --watch"},
+        {"language without overlay",
+         {"--watch", "Rating.sav", "--language", "en"},
+         "--language goes only with --overlay"},
+        {"unknown language",
+         {"--watch", "Rating.sav", "--overlay", "ov", "--language=de"},
+         "unknown language 'de' (ja or en)"},
+        {"overlay into standard input",
+         {"--watch", "Rating.sav", "--overlay", "-"},
+         "--overlay takes a folder, not standard input"},
+        {"an empty overlay folder", {"--watch", "Rating.sav", "--overlay="}, "an empty file name"},
         {"history with check", {"--history", "--check", "."}, "--history and --check cannot"},
         {"history with since",
          {"--history", "--since", "Rating.sav", "."},
@@ -375,9 +388,10 @@ TEST_F(ReportTool, HelpAndVersion)
 {
     const ProgramRun help = run({"--help"});
     EXPECT_EQ(help.exit_code, 0);
-    for (const char* option : {"--check", "--json", "--since OLD", "--encoding", "--version",
-                               "--history", "--csv", "--watch FILE", "--keep DIR",
-                               "--interval SECONDS", "--sessions", "--gap HOURS", "-h, --help"}) {
+    for (const char* option :
+         {"--check", "--json", "--since OLD", "--encoding", "--version", "--history", "--csv",
+          "--watch FILE", "--keep DIR", "--interval SECONDS", "--sessions", "--gap HOURS",
+          "--overlay DIR", "--language ja|en", "-h, --help"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     // The exit codes mode by mode, each line true of its mode.
@@ -547,6 +561,12 @@ TEST_F(ReportTool, RoughEdges)
                   name[0] == 'C' || name[0] == 'c' || LINE_END == "\r\n");
     }
     EXPECT_EQ(run({"-h"}).output, run({"--help"}).output);
+
+    // A value that begins with -- is taken when written with '='.
+    put("--earlier.sav", bytes_of(played_image()));
+    const ProgramRun dashes = run({"--since=--earlier.sav", "later.sav"});
+    EXPECT_EQ(dashes.exit_code, 0) << dashes.errors;
+    EXPECT_EQ(dashes.output.rfind("Overall: Battles +3,", 0), 0u) << dashes.output;
 
     // An empty name says so, not ": No such file or directory".
     const ProgramRun empty = run({"--check", ""});

@@ -6,9 +6,14 @@ save at least ten intervals after the one before, among them a restart
 (fewer battles). Checks that every save is reported and kept exactly once,
 each kept file byte for byte a save, the half-written state never reported
 or kept, the changes, restarts and session against an independent reading,
-the summary after an interruption and exit status 0; then a second watch of
-the same file into the same folder keeps nothing again and clears a
-temporary file a killed watch left.
+the summary after an interruption and exit status 0, a backup put back read
+as a restart and kept again; then a second watch of the same file into the
+same folder keeps nothing again and clears only a stale temporary file a
+killed watch left. Then: saves in two halves, and two saves, within one
+second on a file system of whole-second times (a loop-mounted ext3 image
+where the machine allows, else times set back after each write); two
+watches keeping into one folder; trouble after the start said once each
+way; a file time before 1970; natively, SIGHUP.
 
     watch_test.py WRITER COMMAND...
 
@@ -40,6 +45,7 @@ SAVES = 13
 HALVES_SAVES = 8
 HALVES_PAUSE = 0.2  # within one second: four intervals between the halves
 TWO_SAVES = 5
+PAIRS = 3  # two saves within one second, three times
 
 
 def battles_of(data):
@@ -217,6 +223,18 @@ class WholeSeconds:
                 time.sleep(pause)
         return second
 
+    def write_within_one_second(self, images, pause):
+        """Saves whole images in place one after another within one second."""
+        path = self.folder / "Rating.sav"
+        time.sleep(1.05 - time.time() % 1)
+        second = int(time.time())
+        for data in images:
+            with open(path, "r+b") as file:
+                file.write(data)
+            if not self.mounted:
+                os.utime(path, (second, second))
+            time.sleep(pause)
+
     def close(self):
         if self.mounted:
             subprocess.run(["umount", str(self.folder)], capture_output=True)
@@ -224,12 +242,14 @@ class WholeSeconds:
 
 def whole_second_halves(command, root, rng, expect):
     """Saves in place in two halves within one second where file times keep
-    whole seconds: the half-written state and the whole one look the same
-    from outside, so only reading again tells them apart."""
+    whole seconds, then pairs of whole saves within one second: the
+    half-written state and the whole one, or two saves, look the same from
+    outside, so only reading again tells them apart."""
     seconds = WholeSeconds(root)
     try:
         path = seconds.folder / "Rating.sav"
         images = [played_image(rng, 40 + 2 * i) for i in range(HALVES_SAVES + 1)]
+        pairs = [played_image(rng, 60 + i) for i in range(2 * PAIRS)]
         path.write_bytes(images[0])
         os.utime(path, (time.time() - 60, time.time() - 60))
         tool, lines = start_watch(command, seconds.folder, keep=str(root / "kept-seconds"))
@@ -238,16 +258,19 @@ def whole_second_halves(command, root, rng, expect):
         for image in images[1:]:
             seconds.write_halves(image, HALVES_PAUSE)
             time.sleep(2 * INTERVAL)
-        wait_lines(lines, shown, 1 + HALVES_SAVES, 10)
+        for i in range(PAIRS):
+            seconds.write_within_one_second(pairs[2 * i:2 * i + 2], HALVES_PAUSE)
+        wait_lines(lines, shown, 1 + HALVES_SAVES + 2 * PAIRS, 10)
         code, shown, errors = stop_watch(tool, lines, shown, signal.SIGINT)
         events = [parse(line) for line in shown]
         reported = [e["changes"] for e in events if "changes" in e]
-        wanted = [expected_changes(a, b) for a, b in zip(images, images[1:])]
+        saved = images + pairs
+        wanted = [expected_changes(a, b) for a, b in zip(saved, saved[1:])]
         expect("halves on whole seconds (%s): exit status" %
                ("ext3" if seconds.mounted else "times set back"), code, 0)
         expect("halves on whole seconds: each save reported", reported, wanted)
         expect("halves on whole seconds: standard error", errors, "")
-        return "%d of %d" % (sum(1 for r in reported if r in wanted), HALVES_SAVES)
+        return "%d of %d" % (sum(1 for r in reported if r in wanted), len(wanted))
     finally:
         seconds.close()
 
@@ -508,7 +531,7 @@ def main():
         evening(command, root, rng, expect)
     for failure in failures[:8]:
         print(failure)
-    print("watch: %d saves (%s), saves in two halves on whole seconds reported %s, "
+    print("watch: %d saves (%s), saves in two halves or two a second on whole seconds reported %s, "
           "%d differences" % (SAVES, refused, halves, len(failures)))
     return 1 if failures else 0
 

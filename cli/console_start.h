@@ -1,0 +1,15 @@
+// The tool started by a player rather than from a prompt: from Explorer, or
+// by a file dropped on it, it is alone on its console, which closes when it
+// ends. Then it waits for Enter before it ends, so that its output or its
+// error can be read; started with no arguments it also says what it is and
+// which commands a player wants.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// run_report_tool(arguments), and when alone on its console: with no
+// arguments, where it looked for Rating.sav if it was not there and the
+// commands a player wants; then, but after --watch (ended by Ctrl+C or by
+// closing the window), a wait for Enter. Returns the tool's exit code.
+int run_started(const std::vector<std::string>& arguments);
