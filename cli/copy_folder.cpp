@@ -3,17 +3,11 @@
 #include <algorithm>
 
 #include "cli/system.h"
+#include "report/folder_copy.h"
 
 bool is_copy_name(const std::string& name)
 {
-    if (name.size() < 4 || name[name.size() - 4] != '.') {
-        return false;
-    }
-    std::string end = name.substr(name.size() - 3);
-    for (char& c : end) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return end == "sav";
+    return is_folder_copy(reinterpret_cast<const unsigned char*>(name.data()), name.size());
 }
 
 bool rating_files_in(const std::string& folder, std::vector<std::string>& names, std::string& error)

@@ -30,6 +30,66 @@ void write_rate(Rate rate, std::int64_t numerator, std::int64_t total_battles,
     copy_piece(format_piece(conversion, percent), text, sizeof text);
 }
 
+namespace {
+
+// A rate's text as a whole number of its last decimal ("-33.33": -3333,
+// two decimals). The texts are write_rate's: a sign, digits, a point,
+// digits.
+struct ShownUnits {
+    std::int64_t units;
+    std::size_t decimals;
+};
+
+ShownUnits shown_units(const char (&text)[NUMBER_TEXT_SIZE])
+{
+    ShownUnits shown{0, 0};
+    bool after_point = false;
+    for (std::size_t at = text[0] == '-' ? 1 : 0; text[at] != '\0'; ++at) {
+        if (text[at] == '.') {
+            after_point = true;
+            continue;
+        }
+        shown.units = shown.units * 10 + (text[at] - '0');
+        shown.decimals += after_point ? 1 : 0;
+    }
+    shown.units = text[0] == '-' ? -shown.units : shown.units;
+    return shown;
+}
+
+} // namespace
+
+void write_rate_change(Rate rate, RateOf before, RateOf after, char (&text)[NUMBER_TEXT_SIZE])
+{
+    char before_text[NUMBER_TEXT_SIZE];
+    write_rate(rate, before.numerator, before.total_battles, before_text);
+    write_rate(rate, after.numerator, after.total_battles, text);
+    const ShownUnits shown = shown_units(text);
+    const std::int64_t change = shown.units - shown_units(before_text).units;
+    if (change == 0) {
+        text[0] = '0';
+        text[1] = '\0';
+        return;
+    }
+    std::uint64_t magnitude =
+        change < 0 ? 0 - static_cast<std::uint64_t>(change) : static_cast<std::uint64_t>(change);
+    // The digits from the last: the decimals, the point, at least one more.
+    char reversed[NUMBER_TEXT_SIZE];
+    std::size_t count = 0;
+    for (std::size_t i = 0; i <= shown.decimals || magnitude > 0; ++i) {
+        if (i == shown.decimals) {
+            reversed[count++] = '.';
+        }
+        reversed[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    std::size_t at = 0;
+    text[at++] = change < 0 ? '-' : '+';
+    while (count > 0) {
+        text[at++] = reversed[--count];
+    }
+    text[at] = '\0';
+}
+
 // The digits straight into the text: a history writes a few dozen per
 // snapshot, and a format's parsing and buffer would cost more than they do.
 void write_full_digits(WideInteger value, char (&text)[NUMBER_TEXT_SIZE])

@@ -27,6 +27,15 @@ enum class Rate : unsigned char { win_rate, share };
 void write_rate(Rate rate, std::int64_t numerator, std::int64_t total_battles,
                 char (&text)[NUMBER_TEXT_SIZE]);
 
+// The change of a rate as shown from before to after, in the rate's own
+// decimals, with its sign: the difference of the two texts write_rate
+// gives ("58.33" to "60.00": "+1.67"), "0" when they are the same.
+struct RateOf {
+    std::int64_t numerator;
+    std::int64_t total_battles;
+};
+void write_rate_change(Rate rate, RateOf before, RateOf after, char (&text)[NUMBER_TEXT_SIZE]);
+
 // `value` in full decimal digits, '-' first if negative, NUL-terminated.
 void write_full_digits(WideInteger value, char (&text)[NUMBER_TEXT_SIZE]);
 

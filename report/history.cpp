@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "report/average_rating.h"
 #include "report/kept_name.h"
 #include "report/utc_time.h"
 
@@ -163,7 +164,37 @@ SnapshotWords snapshot_words(const RatingImage& image)
     return words;
 }
 
+// The words hold the average's records because each of them is shown.
+constexpr bool shows_every_averaged_slot()
+{
+    for (std::size_t k = 0; k < AVERAGED_SLOTS; ++k) {
+        if (SHOWN_SLOTS[k] != k) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(shows_every_averaged_slot());
+
+// Built from the words alone: a history reads every snapshot's figures, and
+// an image to read them from would be 1,396 bytes filled each time.
 RecordFigures snapshot_words_figures(const SnapshotWords& words)
+{
+    RecordFigures figures{};
+    RatedBattles averaged[AVERAGED_SLOTS] = {};
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        const std::int32_t* slot = words.slots[i];
+        figures.slots[i] = {slot[1], slot[2], slot[4], slot[3], 0, to_wide_integer(slot[0])};
+        if (SHOWN_SLOTS[i] < AVERAGED_SLOTS) {
+            averaged[SHOWN_SLOTS[i]] = {slot[0], slot[1]};
+        }
+    }
+    const std::int32_t* totals = words.totals;
+    figures.overall = {totals[0], totals[1], totals[2], totals[3], totals[4], average_of(averaged)};
+    return figures;
+}
+
+RatingImage snapshot_words_image(const SnapshotWords& words)
 {
     RatingImage image = default_rating_image();
     RatingHeader& header = image.header;
@@ -181,7 +212,7 @@ RecordFigures snapshot_words_figures(const SnapshotWords& words)
         record.draws = slot[3];
         record.losses = slot[4];
     }
-    return record_figures(image);
+    return image;
 }
 
 History make_history(HistoryEntry* entries, std::size_t capacity, unsigned char* names,

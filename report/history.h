@@ -56,11 +56,10 @@ struct HistoryEntry {
     SnapshotWords words;
 };
 
-// The same on every target (wasm32, i686, x86-64): the page may read entries
-// from the module's memory by these offsets.
+// The same size on every target (wasm32, i686, x86-64), which the storage
+// figures above are worked from; no face reads an entry's bytes itself.
 static_assert(sizeof(SnapshotWords) == 240);
 static_assert(sizeof(HistoryEntry) == 272);
-static_assert(offsetof(HistoryEntry, words) == 32);
 
 struct History {
     HistoryEntry* entries; // entries[0 ... count - 1] are in use
@@ -126,6 +125,9 @@ SnapshotName snapshot_name(const History& history, std::size_t index);
 // values field for field.
 RecordFigures snapshot_figures(const History& history, std::size_t index);
 RecordFigures snapshot_words_figures(const SnapshotWords& words);
+
+// An image whose report is the snapshot's: its words on the default image.
+RatingImage snapshot_words_image(const SnapshotWords& words);
 
 // The words of a valid image.
 SnapshotWords snapshot_words(const RatingImage& image);

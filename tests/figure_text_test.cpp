@@ -73,3 +73,31 @@ TEST(FigureText, RatesAsTheReportRoundsThem)
         EXPECT_STREQ(text, c.text);
     }
 }
+
+TEST(FigureText, RateChangesInTheShownDecimals)
+{
+    struct ChangeCase {
+        Rate rate;
+        RateOf before;
+        RateOf after;
+        const char* text;
+    };
+    const ChangeCase cases[] = {
+        {Rate::win_rate, {7, 12}, {8, 13}, "+3.21"},  // 58.33 to 61.54
+        {Rate::win_rate, {8, 13}, {7, 12}, "-3.21"},  // and back
+        {Rate::win_rate, {1, 2}, {2, 4}, "0"},        // other counts, the same rate
+        {Rate::win_rate, {2, 3}, {2, 3}, "0"},        // no change at all
+        {Rate::win_rate, {0, 0}, {1, 2000}, "+0.05"}, // below one: a leading zero
+        {Rate::win_rate, {1, 3}, {-1, 3}, "-66.66"},  // 33.33 to -33.33
+        {Rate::win_rate, {0, 1}, {INT32_MAX, 1}, "+214748364700.00"},
+        {Rate::share, {48, 214}, {49, 214}, "+0.5"}, // 22.4 to 22.9: one decimal
+        {Rate::share, {1, 16}, {1, 8}, "+6.2"},      // the shown 6.3 to 12.5, not 6.25
+        {Rate::share, {10, 10}, {0, 10}, "-100.0"},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        char text[NUMBER_TEXT_SIZE];
+        write_rate_change(c.rate, c.before, c.after, text);
+        EXPECT_STREQ(text, c.text);
+    }
+}

@@ -542,3 +542,28 @@ TEST(History, SkippedCopiesSayWhy)
     EXPECT_EQ(write_skip_line(offered, Language::english, line, sizeof line), 0u);
     EXPECT_STREQ(line, "");
 }
+
+// A snapshot's image gives the report of the file it was taken from,
+// though the words hold less than the file: odd, wide and extreme figures
+// (the average past 32 bits), a hidden slot played, an extra word set.
+TEST(History, KeptWordsGiveTheFilesReport)
+{
+    RatingImage odd = default_rating_image();
+    odd.header = {1396, 9, 2147483647, -3, 12, 0, -1};
+    const std::int32_t records[][5] = {{-5, 2147483647, 2147483647, -3, 7},
+                                       {12000, 10000, 20000, 0, -1},
+                                       {2147483647, 1, 0, 0, 0},
+                                       {-2147483647 - 1, -40, 0, 0, 0}};
+    for (std::size_t k = 0; k < ROSTER_SIZE; ++k) {
+        const std::int32_t* words = records[k % 4];
+        odd.characters[k] = {words[0], words[1], words[2], words[3], words[4], {}};
+        odd.characters[k].extra[k % 12] = 77;
+    }
+    RatingImage played = default_rating_image();
+    played.characters[10] = {1900, 40, 40, 0, 0, {}};
+    played.characters[3] = {1632, 48, 29, 2, 17, {}};
+    played.header.total_battles = 88;
+    for (const RatingImage& image : {odd, played, default_rating_image()}) {
+        EXPECT_EQ(report_text(snapshot_words_image(snapshot_words(image))), report_text(image));
+    }
+}

@@ -18,8 +18,9 @@ import zlib
 
 # The script's sources, one job each, in the order they are joined. Each
 # declares its own state; the last starts the page, once all are declared.
-SCRIPT_PARTS = ["module.js", "words.js", "elements.js", "files.js", "verdict.js", "figures.js",
-                "history.js", "charts.js", "evening.js", "storage.js", "follow.js", "main.js"]
+SCRIPT_PARTS = ["module.js", "words.js", "elements.js", "pieces.js", "files.js", "verdict.js",
+                "figures.js", "history.js", "charts.js", "evening.js", "storage.js", "follow.js",
+                "main.js"]
 
 
 def source_hash(text):
@@ -27,15 +28,86 @@ def source_hash(text):
     return "'sha256-%s'" % base64.b64encode(digest).decode("ascii")
 
 
+WORD = re.compile(r"[A-Za-z0-9_$.]")
+# After these (or at a line's start, or after "return") a "/" begins a
+# regular expression; after anything else it divides.
+BEFORE_PATTERN = set("(,=:[!&|?{};+-*%<>~^")
+
+
+def tokens(line):
+    """The line's tokens, each with whether a space came before it: words
+    and numbers, strings and regular expressions whole, every other
+    character alone; a comment ends the line."""
+    found = []
+    at = 0
+    spaced = False
+    while at < len(line):
+        c = line[at]
+        last = found[-1][0] if found else ""
+        if c in " \t":
+            at += 1
+            spaced = True
+            continue
+        if line.startswith("//", at):
+            break
+        if c in "\"'" or (c == "/" and (last in ("", "return") or last in BEFORE_PATTERN)):
+            end, in_class = at + 1, False
+            while end < len(line) and (line[end] != c or in_class):
+                if line[end] == "\\":
+                    end += 1
+                elif c == "/" and line[end] in "[]":
+                    in_class = line[end] == "["
+                end += 1
+            if end >= len(line):
+                raise ValueError("unended %s" % ("pattern" if c == "/" else "string"))
+            end += 1
+            while c == "/" and end < len(line) and line[end].isalpha():
+                end += 1
+        elif WORD.match(c):
+            end = at
+            while end < len(line) and WORD.match(line[end]):
+                end += 1
+        else:
+            end = at + 1
+        found.append((line[at:end], spaced))
+        at, spaced = end, False
+    return found
+
+
+def joined(parts):
+    """The tokens with a space only where two spaced apart would otherwise
+    run together: two words, or "+ +", "- -", "/ /" and the like."""
+    out = ""
+    for part, spaced in parts:
+        if out and spaced and ((WORD.match(out[-1]) and WORD.match(part[0])) or
+                               (out[-1] + part[0]) in ("++", "--", "//", "/*", "*/", "<!")):
+            out += " "
+        out += part
+    return out
+
+
 def compact_script(name, text):
-    """Without whole-line comments, blank lines and indentation. The script
-    holds no template literal, so no line is inside a string."""
-    lines = [line.strip() for line in text.splitlines()]
-    lines = [line for line in lines if line and not line.startswith("//")]
-    if any("`" in line for line in lines):
-        sys.exit("%s must not hold a template literal: its lines are compacted" % name)
-    if any("use strict" in line for line in lines):
-        sys.exit("%s must not say \"use strict\": the joined script does, first" % name)
+    """Without comments, blank lines, indentation and the spaces between
+    tokens that need none; each line stays a line, so no statement runs
+    into the next. The script holds no template literal and no string
+    runs past its line, so each line is read on its own; each compacted
+    line is read again to check it holds the same tokens."""
+    lines = []
+    for number, line in enumerate(text.splitlines(), 1):
+        try:
+            parts = tokens(line)
+            texts = [part for part, _ in parts]
+            if "`" in texts:
+                raise ValueError("no template literal: lines are compacted one by one")
+            if '"use strict"' in texts:
+                raise ValueError('no "use strict": the joined script says it, first')
+            compact = joined(parts)
+            if [part for part, _ in tokens(compact)] != texts:
+                raise ValueError("compacting changed: %s" % line)
+        except ValueError as error:
+            sys.exit("%s:%d: %s" % (name, number, error))
+        if compact:
+            lines.append(compact)
     return "\n".join(lines) + "\n"
 
 

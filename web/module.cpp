@@ -1,8 +1,9 @@
 // What the page calls in the WebAssembly module: the core's validation,
 // report, figures and changes over the bytes the page copies in, the
 // history of many copies over storage the page gives, its CSV, and the
-// words the page shows. Everything the page reads back is a number or the
-// address of a NUL-terminated text in the module's memory.
+// words the page shows. The page reads back numbers, the addresses of
+// NUL-terminated texts, and rows: a record's figures filled in one call
+// into one of the two layouts below, which the page reads by their offsets.
 #include <cstddef>
 #include <cstdint>
 
@@ -11,6 +12,7 @@
 #include "report/build_report.h"
 #include "report/check_line.h"
 #include "report/figure_text.h"
+#include "report/folder_copy.h"
 #include "report/history.h"
 #include "report/history_csv.h"
 #include "report/peaks.h"
@@ -34,29 +36,78 @@ namespace {
 // The file shown and the one before it that it is compared with.
 inline constexpr std::size_t FILE_COUNT = 2;
 
-// figure() and figure_rate() read a file's figures, or (`which` 2) those
-// of the snapshot history_figures() chose.
-inline constexpr unsigned SNAPSHOT = 2;
+// A number as the page reads it: any count, rating or change, as a signed
+// 128-bit two's-complement integer, low word first (a BigInt in the page).
+// A WideInteger's magnitude stays far below 2^127 here.
+struct PageNumber {
+    std::uint64_t low;
+    std::uint64_t high;
+};
+
+// One RecordCounts, its fields in CountField order (a slot's disconnections
+// 0).
+struct PageCounts {
+    PageNumber fields[COUNT_FIELD_COUNT];
+};
+
+// A snapshot's whole row at row() (or a file's, with the step "first", no
+// change, time 0 and no source), filled by snapshot_row() or file_row().
+struct SnapshotRow {
+    PageCounts overall;                         // the whole record, its rating the average
+    PageCounts change;                          // since the snapshot before; 0 unless step "change"
+    PageNumber ratings[SHOWN_SLOT_COUNT];       // each shown slot's rating, in report order
+    PageNumber played_rating[SHOWN_SLOT_COUNT]; // played k's rating change
+    std::int64_t time;                          // whole seconds since 1970 UTC
+    std::uint32_t changed;                  // 1 when a shown figure changed since the one before
+    std::uint32_t source;                   // the copy: the number offered before it
+    std::uint32_t played_count;             // the characters played since the one before
+    char step[12];                          // "first", "change", "restart"
+    std::uint8_t played[16];                // played k: its index among the shown slots
+    char win_rate[NUMBER_TEXT_SIZE];        // as the report shows it, without "%"
+    char win_rate_change[NUMBER_TEXT_SIZE]; // since the one before, with its sign ("+1.25", "0")
+    char time_text[24];                     // as the CSV writes it
+};
+static_assert(offsetof(SnapshotRow, change) == 96);
+static_assert(offsetof(SnapshotRow, ratings) == 192);
+static_assert(offsetof(SnapshotRow, played_rating) == 368);
+static_assert(offsetof(SnapshotRow, time) == 544);
+static_assert(offsetof(SnapshotRow, changed) == 552);
+static_assert(offsetof(SnapshotRow, source) == 556);
+static_assert(offsetof(SnapshotRow, played_count) == 560);
+static_assert(offsetof(SnapshotRow, step) == 564);
+static_assert(offsetof(SnapshotRow, played) == 576);
+static_assert(offsetof(SnapshotRow, win_rate) == 592);
+static_assert(offsetof(SnapshotRow, win_rate_change) == 640);
+static_assert(offsetof(SnapshotRow, time_text) == 688);
+static_assert(sizeof(SnapshotRow) == 712);
+static_assert(sizeof SnapshotRow{}.played >= SHOWN_SLOT_COUNT);
+
+// One shown slot of a record, at slots() + 248 × i for shown slot i,
+// filled by snapshot_slots() or file_slots().
+struct SlotRow {
+    PageCounts figures;
+    PageCounts change;            // since the snapshot before; 0 for a file
+    char share[NUMBER_TEXT_SIZE]; // its share of all battles as shown, without "%"
+    std::uint32_t changed;        // 1 when a field changed
+};
+static_assert(offsetof(SlotRow, change) == 96);
+static_assert(offsetof(SlotRow, share) == 192);
+static_assert(offsetof(SlotRow, changed) == 240);
+static_assert(sizeof(SlotRow) == 248);
 
 struct LoadedFile {
     unsigned char bytes[RATING_IMAGE_SIZE]; // the file's first bytes, copied in by the page
     RatingCheck check;
     RatingImage image; // the file's image when valid, the default image otherwise
-    RecordFigures figures;
 };
 
 LoadedFile files[FILE_COUNT];
-RecordFigures snapshot; // the snapshot history_figures() chose
-RecordFigures
-    change_figures; // the file shown less the one before, or the step history_step() chose
 
 History history;
-SnapshotStep step;
 SnapshotOffered offered; // what offering the latest copy gave
 // The name of the copy offered next, copied in by the page: file names are
 // far shorter anywhere.
 unsigned char copy_name[4096];
-char time_text[UTC_TIME_TEXT_LENGTH + 1];
 HistoryCsvCursor csv_cursor;
 char csv_piece[1 << 16];
 
@@ -64,21 +115,29 @@ char csv_piece[1 << 16];
 char report[2048];
 std::size_t report_length;
 
-// The last check line and the last figure asked for.
+// The last check line and the last peak asked for.
 char line[CHECK_LINE_SIZE];
 char number[NUMBER_TEXT_SIZE];
 
-// What a row past the last holds.
-constexpr RecordCounts NO_COUNTS{};
+SnapshotRow row;
+SlotRow slots[SHOWN_SLOT_COUNT];
+
+// Every word as its code and its text, each NUL-terminated, then an empty
+// code; and each field's two codes (see field_codes).
+char words[16384];
+char field_code_list[256];
+
+// The names the page reads for a step's kind and an offer's outcome.
+constexpr const char* STEP_NAMES[] = {"first", "change", "restart"};
+constexpr const char* OUTCOME_NAMES[] = {"taken", "invalid", "time_out_of_range", "no_room"};
+static_assert(static_cast<std::size_t>(StepKind::restart) + 1 ==
+              sizeof STEP_NAMES / sizeof STEP_NAMES[0]);
+static_assert(static_cast<std::size_t>(SnapshotOutcome::no_room) + 1 ==
+              sizeof OUTCOME_NAMES / sizeof OUTCOME_NAMES[0]);
 
 LoadedFile& file(std::size_t which)
 {
     return files[which < FILE_COUNT ? which : 0];
-}
-
-const RecordFigures& figures_of(unsigned which)
-{
-    return which == SNAPSHOT ? snapshot : file(which).figures;
 }
 
 // The history's storage: its entries from the first aligned byte past the
@@ -97,14 +156,97 @@ void append_to_report(ReportPiece piece, void*)
     }
 }
 
-// The rows of figures the page reads: row 0 the whole record, row 1 + i the
-// shown slot i in report order.
-const RecordCounts& row_of(const RecordFigures& figures, std::size_t row)
+PageNumber page_number(const WideInteger& value)
 {
-    if (row == 0) {
-        return figures.overall;
+    PageNumber number{value.low, value.high};
+    if (value.negative) {
+        // Two's complement: the magnitude inverted, plus one.
+        number = {~number.low + 1, ~number.high + (number.low == 0 ? 1 : 0)};
     }
-    return row <= SHOWN_SLOT_COUNT ? figures.slots[row - 1] : NO_COUNTS;
+    return number;
+}
+
+PageCounts page_counts(const RecordCounts& counts)
+{
+    PageCounts page{};
+    for (std::size_t field = 0; field < COUNT_FIELD_COUNT; ++field) {
+        page.fields[field] = page_number(count_field(counts, static_cast<CountField>(field)));
+    }
+    return page;
+}
+
+// Copies a NUL-terminated text into `out` of `capacity` bytes, cut to fit.
+void copy_text(const char* text, char* out, std::size_t capacity)
+{
+    std::size_t length = 0;
+    while (text[length] != '\0' && length + 1 < capacity) {
+        out[length] = text[length];
+        ++length;
+    }
+    out[length] = '\0';
+}
+
+RateOf win_rate_of(const RecordCounts& overall)
+{
+    return {overall.wins, overall.battles};
+}
+
+// The row of a record with `figures`, a step from the one before and the
+// time; a file's step is "first".
+void fill_row(const RecordFigures& figures, const SnapshotStep& step, const RecordFigures& before)
+{
+    row = {};
+    row.overall = page_counts(figures.overall);
+    row.change = page_counts(step.change.overall);
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        row.ratings[i] = page_number(figures.slots[i].rating);
+    }
+    row.played_count = static_cast<std::uint32_t>(step.played_count);
+    for (std::size_t k = 0; k < step.played_count; ++k) {
+        row.played[k] = static_cast<std::uint8_t>(step.played[k].shown);
+        row.played_rating[k] = page_number(step.played[k].rating_change);
+    }
+    row.changed = step.kind == StepKind::change && any_change(step.change) ? 1 : 0;
+    copy_text(STEP_NAMES[static_cast<std::size_t>(step.kind)], row.step, sizeof row.step);
+    const RecordCounts& overall = figures.overall;
+    write_rate(Rate::win_rate, overall.wins, overall.battles, row.win_rate);
+    if (step.kind == StepKind::change) {
+        write_rate_change(Rate::win_rate, win_rate_of(before.overall), win_rate_of(overall),
+                          row.win_rate_change);
+    } else {
+        copy_text("0", row.win_rate_change, sizeof row.win_rate_change);
+    }
+}
+
+void fill_slots(const RecordFigures& figures, const SnapshotStep& step)
+{
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        SlotRow& slot = slots[i];
+        slot.figures = page_counts(figures.slots[i]);
+        slot.change = page_counts(step.change.slots[i]);
+        slot.changed = counts_are_zero(step.change.slots[i]) ? 0 : 1;
+        write_rate(Rate::share, figures.slots[i].battles, figures.overall.battles, slot.share);
+    }
+}
+
+SnapshotStep first_step()
+{
+    SnapshotStep step{};
+    step.kind = StepKind::first;
+    return step;
+}
+
+// The figures of snapshot `index` and the step to it; `before` the figures
+// of the one before it (its own figures for the first).
+SnapshotStep snapshot_of(std::size_t index, RecordFigures& figures, RecordFigures& before)
+{
+    figures = snapshot_figures(history, index);
+    if (index == 0) {
+        before = figures;
+        return first_step();
+    }
+    before = snapshot_figures(history, index - 1);
+    return snapshot_step(history, index);
 }
 
 Language language_of(unsigned language)
@@ -125,15 +267,15 @@ EXPORT("base_rating") std::int32_t base_rating()
 }
 
 // Where the page copies the first min(size, 1396) bytes of file `which`
-// (0 the file shown, 1 the earlier copy).
+// (0 the file shown, 1 a file followed).
 EXPORT("file_bytes") unsigned char* file_bytes(unsigned which)
 {
     return file(which).bytes;
 }
 
 // Checks the `count` bytes copied in as the loader does and keeps the image
-// it would show; returns the RatingCheckReason.
-EXPORT("load_file") unsigned load_file(unsigned which, std::size_t count)
+// it would show; returns the reason's code ("valid", "byte_sum_mismatch").
+EXPORT("load_file") const char* load_file(unsigned which, std::size_t count)
 {
     LoadedFile& loaded = file(which);
     if (count > RATING_IMAGE_SIZE) {
@@ -141,8 +283,17 @@ EXPORT("load_file") unsigned load_file(unsigned which, std::size_t count)
     }
     loaded.check = check_rating_bytes(loaded.bytes, count);
     loaded.image = rating_image_after_check(loaded.bytes, loaded.check);
-    loaded.figures = record_figures(loaded.image);
-    return static_cast<unsigned>(loaded.check.reason);
+    return check_reason_code(loaded.check.reason);
+}
+
+// Makes file `which` snapshot `index` of the history, a valid file, for its
+// report and its check.
+EXPORT("snapshot_image") void snapshot_image(unsigned which, std::size_t index)
+{
+    LoadedFile& loaded = file(which);
+    loaded.check = {};
+    loaded.image = index < history.count ? snapshot_words_image(history.entries[index].words)
+                                         : default_rating_image();
 }
 
 // The report of file `which` (code page 932, CR LF) at report_text(); returns
@@ -159,23 +310,33 @@ EXPORT("report_text") const char* report_text()
     return report;
 }
 
-// The record's fields, in the one order of every row's figures and changes.
+// The record's fields in the one order of every row's figures and changes:
+// for each, the code of the word that names it for the whole record, then
+// for a shown slot ("" for the field a slot never holds), each
+// NUL-terminated; the whole record's rating is its "average".
+EXPORT("field_codes") const char* field_codes()
+{
+    constexpr CountsOf BOTH[] = {CountsOf::whole_record, CountsOf::slot};
+    std::size_t at = 0;
+    for (std::size_t field = 0; field < COUNT_FIELD_COUNT; ++field) {
+        const auto which_field = static_cast<CountField>(field);
+        for (const CountsOf counts : BOTH) {
+            const char* code = holds_field(counts, which_field)
+                                   ? record_word_code(count_field_word(which_field, counts))
+                                   : "";
+            copy_text(code, field_code_list + at, sizeof field_code_list - at);
+            while (field_code_list[at] != '\0') {
+                ++at;
+            }
+            ++at;
+        }
+    }
+    return field_code_list;
+}
+
 EXPORT("count_field_count") std::size_t count_field_count()
 {
     return COUNT_FIELD_COUNT;
-}
-
-// The code of the word that names `field` of the whole record (`of` 0) or of
-// a shown slot (1): "battles", ...; the whole record's rating is its
-// "average". Null for the field a slot never holds and past the last.
-EXPORT("field_code") const char* field_code(unsigned field, unsigned of)
-{
-    const auto counts = of == 0 ? CountsOf::whole_record : CountsOf::slot;
-    const auto which_field = static_cast<CountField>(field);
-    if (field >= COUNT_FIELD_COUNT || !holds_field(counts, which_field)) {
-        return nullptr;
-    }
-    return record_word_code(count_field_word(which_field, counts));
 }
 
 EXPORT("shown_slot_count") std::size_t shown_slot_count()
@@ -194,50 +355,73 @@ EXPORT("slot_name") const char* slot_name(std::size_t index)
     return index < SHOWN_SLOT_COUNT ? ROSTER[SHOWN_SLOTS[index]].name : "";
 }
 
-// Field `field` of row `row` of file `which` (2: the snapshot chosen) in
-// full digits (the texts returned here last until the next call).
-EXPORT("figure") const char* figure(unsigned which, std::size_t row, unsigned field)
+// Where file_row() and snapshot_row() write a SnapshotRow, and
+// file_slots() and snapshot_slots() the SlotRows.
+EXPORT("row") const SnapshotRow* row_address()
 {
-    write_full_digits(count_field(row_of(figures_of(which), row), static_cast<CountField>(field)),
-                      number);
-    return number;
+    return &row;
 }
 
-// The rate the report shows for row `row` of file `which` (2: the snapshot
-// chosen), without the percent sign: the whole record's win rate, a slot's
-// share of all battles.
-EXPORT("figure_rate") const char* figure_rate(unsigned which, std::size_t row)
+EXPORT("slots") const SlotRow* slots_address()
 {
-    const RecordFigures& figures = figures_of(which);
-    const RecordCounts& counts = row_of(figures, row);
-    if (row == 0) {
-        write_rate(Rate::win_rate, counts.wins, counts.battles, number);
-    } else {
-        write_rate(Rate::share, counts.battles, figures.overall.battles, number);
+    return slots;
+}
+
+// File `which`'s row and slots: its figures, with the step "first".
+EXPORT("file_row") void file_row(unsigned which)
+{
+    const RecordFigures figures = record_figures(file(which).image);
+    const SnapshotStep first = first_step();
+    fill_row(figures, first, figures);
+    fill_slots(figures, first);
+}
+
+// Snapshot `index`'s row: its figures, time, copy and the step from the one
+// before (what changed and the characters played).
+EXPORT("snapshot_row") void snapshot_row(std::size_t index)
+{
+    if (index >= history.count) {
+        row = {};
+        return;
     }
-    return number;
+    RecordFigures figures;
+    RecordFigures before;
+    const SnapshotStep step = snapshot_of(index, figures, before);
+    fill_row(figures, step, before);
+    const HistoryEntry& entry = history.entries[index];
+    row.time = entry.time;
+    row.source = entry.source;
+    row.time_text[write_utc_time(entry.time, row.time_text, UTC_TIME_TEXT_LENGTH)] = '\0';
 }
 
-// Compares the one before (1) with the file shown (0) for change() and
-// changed(); returns 1 when any shown figure changed.
-EXPORT("compare_files") unsigned compare_files()
+// Snapshot `index`'s slots, each with its change since the one before.
+EXPORT("snapshot_slots") void snapshot_slots(std::size_t index)
 {
-    change_figures = figures_difference(files[0].figures, files[1].figures);
-    return any_change(change_figures) ? 1 : 0;
+    RecordFigures figures{};
+    RecordFigures before{};
+    const SnapshotStep step =
+        index < history.count ? snapshot_of(index, figures, before) : first_step();
+    fill_slots(figures, step);
 }
 
-// Whether any field of row `row` changed: 1 or 0.
-EXPORT("changed") unsigned changed(std::size_t row)
+// The paths below a chosen folder, `count` of them, each NUL-terminated in
+// the `length` bytes at history_end(0, 0): after them, a byte for each, 1
+// for a copy the history reads (is_folder_copy), else 0. The page grows the
+// memory for both and chooses before it begins a history there.
+EXPORT("folder_copies") void folder_copies(std::size_t count, std::size_t length)
 {
-    return counts_are_zero(row_of(change_figures, row)) ? 0 : 1;
-}
-
-// The change of field `field` of row `row` with its sign ("+3", "0", "-2").
-EXPORT("change") const char* change(std::size_t row, unsigned field)
-{
-    write_signed_change(count_field(row_of(change_figures, row), static_cast<CountField>(field)),
-                        number);
-    return number;
+    auto* paths =
+        reinterpret_cast<unsigned char*>(storage_start()); // NOLINT(performance-no-int-to-ptr)
+    unsigned char* copies = paths + length;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count && at < length; ++i) {
+        std::size_t end = at;
+        while (end < length && paths[end] != '\0') {
+            ++end;
+        }
+        copies[i] = is_folder_copy(paths + at, end - at) ? 1 : 0;
+        at = end + 1;
+    }
 }
 
 // The end of the storage a history of `capacity` copies with `names` bytes
@@ -264,10 +448,11 @@ EXPORT("copy_name") unsigned char* copy_name_address()
 
 // Offers the `count` bytes copied into file `which`, named by the first
 // `name_length` bytes of copy_name(), with its file time in whole seconds;
-// returns the SnapshotOutcome. The file's check becomes the copy's.
+// returns the outcome's name ("taken", "invalid", "time_out_of_range",
+// "no_room"). The file's check becomes the copy's.
 EXPORT("history_offer")
-unsigned history_offer(unsigned which, std::size_t count, std::size_t name_length,
-                       std::int64_t file_time)
+const char* history_offer(unsigned which, std::size_t count, std::size_t name_length,
+                          std::int64_t file_time)
 {
     LoadedFile& loaded = file(which);
     const SnapshotSource source{
@@ -275,7 +460,7 @@ unsigned history_offer(unsigned which, std::size_t count, std::size_t name_lengt
         loaded.bytes, count < RATING_IMAGE_SIZE ? count : RATING_IMAGE_SIZE};
     offered = offer_snapshot(history, source);
     loaded.check = offered.check;
-    return static_cast<unsigned>(offered.outcome);
+    return OUTCOME_NAMES[static_cast<std::size_t>(offered.outcome)];
 }
 
 // Why the copy offered last is not in the history: its code
@@ -297,63 +482,6 @@ EXPORT("history_order") std::size_t history_order()
 {
     order_history(history);
     return history.count;
-}
-
-// Which copy snapshot `index` is: the number of copies offered before it.
-EXPORT("history_source") std::uint32_t history_source(std::size_t index)
-{
-    return index < history.count ? history.entries[index].source : 0;
-}
-
-EXPORT("history_time") std::int64_t history_time(std::size_t index)
-{
-    return index < history.count ? history.entries[index].time : 0;
-}
-
-// The snapshot's time as the CSV writes it.
-EXPORT("history_time_text") const char* history_time_text(std::size_t index)
-{
-    const std::size_t length =
-        index < history.count
-            ? write_utc_time(history.entries[index].time, time_text, UTC_TIME_TEXT_LENGTH)
-            : 0;
-    time_text[length] = '\0';
-    return time_text;
-}
-
-// Chooses the snapshot whose figures figure(2, ...) and figure_rate(2, ...)
-// read.
-EXPORT("history_figures") void history_figures(std::size_t index)
-{
-    snapshot = index < history.count ? snapshot_figures(history, index) : RecordFigures{};
-}
-
-// Chooses the step to snapshot `index` from the one before, whose change
-// change() and changed() read; returns its StepKind.
-EXPORT("history_step") unsigned history_step(std::size_t index)
-{
-    step = index < history.count ? snapshot_step(history, index) : SnapshotStep{};
-    change_figures = step.change;
-    return static_cast<unsigned>(step.kind);
-}
-
-EXPORT("step_played_count") std::size_t step_played_count()
-{
-    return step.played_count;
-}
-
-// Played slot `k` of the step chosen: its index among the shown slots, and
-// its rating's change with its sign.
-EXPORT("step_played_shown") std::size_t step_played_shown(std::size_t k)
-{
-    return k < step.played_count ? step.played[k].shown : 0;
-}
-
-EXPORT("step_played_rating") const char* step_played_rating(std::size_t k)
-{
-    write_signed_change(k < step.played_count ? step.played[k].rating_change : WideInteger{},
-                        number);
-    return number;
 }
 
 // The history's CSV from its first byte: each call writes the next piece at
@@ -438,30 +566,36 @@ EXPORT("check_line") const char* check_line(unsigned which, unsigned language)
     return line;
 }
 
-// The reason's fixed ASCII code ("byte_sum_mismatch"); "" for an unknown one.
-EXPORT("reason_code") const char* reason_code(unsigned reason)
+// The words the page shows in `language`, by code: the record's words,
+// then the page's own, each as its code (ASCII) and its text (UTF-8),
+// NUL-terminated, then an empty code. Null if they did not fit.
+EXPORT("page_words") const char* page_words(unsigned language)
 {
-    return check_reason_code(static_cast<RatingCheckReason>(reason));
-}
-
-// The words the page shows, by code: the record's words, then the page's
-// own. The code of word `index` (ASCII, null past the last word) and its
-// text (UTF-8).
-EXPORT("page_word_code") const char* page_word_code(std::size_t index)
-{
-    if (index < RECORD_WORD_COUNT) {
-        return record_word_code(static_cast<RecordWord>(index));
+    std::size_t at = 0;
+    const auto add = [&at](const char* text) {
+        std::size_t length = 0;
+        while (text[length] != '\0') {
+            ++length;
+        }
+        if (at + length + 2 > sizeof words) {
+            return false;
+        }
+        for (std::size_t i = 0; i <= length; ++i) {
+            words[at++] = text[i];
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < RECORD_WORD_COUNT; ++i) {
+        const auto word = static_cast<RecordWord>(i);
+        if (!add(record_word_code(word)) || !add(record_word(word, language_of(language)))) {
+            return nullptr;
+        }
     }
-    return index - RECORD_WORD_COUNT < PAGE_WORD_COUNT ? PAGE_WORDS[index - RECORD_WORD_COUNT].code
-                                                       : nullptr;
-}
-
-EXPORT("page_word") const char* page_word(std::size_t index, unsigned language)
-{
-    if (index < RECORD_WORD_COUNT) {
-        return record_word(static_cast<RecordWord>(index), language_of(language));
+    for (const WordRow& page_word : PAGE_WORDS) {
+        if (!add(page_word.code) || !add(text_in(page_word, language_of(language)))) {
+            return nullptr;
+        }
     }
-    return index - RECORD_WORD_COUNT < PAGE_WORD_COUNT
-               ? text_in(PAGE_WORDS[index - RECORD_WORD_COUNT], language_of(language))
-               : "";
+    words[at] = '\0';
+    return words;
 }

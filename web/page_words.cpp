@@ -95,6 +95,8 @@ constinit const WordRow PAGE_WORDS[PAGE_WORD_COUNT] = {
         "%s snapshots from %s to %s; every figure is in the table below.",
         "%s 個のスナップショット（%s〜%s）。すべての数値は下の表にあります。"}},
     {"save_csv", {"Save the history as CSV", "履歴を CSV で保存"}},
+    // While many files are read.
+    {"reading", {"Reading %s of %s files", "ファイルを読み込み中: %s / %s"}},
     // After a sentence that another follows.
     {"sentence_end", {". ", "。"}},
 };

@@ -275,7 +275,8 @@ const frame = () => new Promise((next) => requestAnimationFrame(() => requestAni
         most = Math.max(most, rows.length);
         for (const row of rows) {
             found.set(Number(row.getAttribute("aria-rowindex")), Object.assign(fields(row),
-                {time: row.dataset.time, step: row.dataset.step, file: row.dataset.file, start: row.dataset.start}));
+                {time: row.dataset.time, step: row.dataset.step, file: row.dataset.file, start: row.dataset.start,
+                 rule: getComputedStyle(row).borderTopWidth}));
         }
         if (found.size >= count || y > document.documentElement.scrollHeight) {
             break;
@@ -467,7 +468,7 @@ class PageTest:
         native = self.tool.changes(self.path(old), self.path(new))
         before, after = self.tool.figures(self.path(old)), self.tool.figures(self.path(new))
         assert not state["changes_hidden"]
-        assert " " + old + "." in state["earlier"], state["earlier"]
+        assert " " + os.path.basename(old) + "." in state["earlier"], state["earlier"]
         if not native["changed"]:
             assert state["change_summary"] == "No change.", state["change_summary"]
             assert state["change_slots"] == []
@@ -513,6 +514,8 @@ class PageTest:
             assert row["win_rate"] == figures["win_rate"] + "%", (row, figures)
             assert row["average"] == str(figures["average"]), (row, figures)
             assert row["step"] == snapshot["step"], (row, snapshot)
+            # A restart row is set apart by a rule above it.
+            assert (row["rule"] != "0px") == (snapshot["step"] == "restart"), row
             if snapshot["step"] == "restart":
                 assert row["change"] == "restart" and row["played"] == "", row
             elif snapshot["step"] == "change":
@@ -660,6 +663,9 @@ def folder_chooser(test):
     test.browser.run("const choice = document.getElementById('chart-character');"
                      "choice.value = '5'; choice.dispatchEvent(new Event('change'));")
     test.expect_history(paths, skipped=HISTORY_SKIPPED)
+    # Few points, far apart: every dot painted.
+    for chart in test.browser.run(CHARTS):
+        assert chart["painted"] == sum(len(points) for points in chart["series"].values()), chart
     page_csv = test.saved_csv()
     native = test.tool.history_csv(paths)
     assert page_csv == native, "CSV differs:\n page:   %r\n native: %r" % (page_csv, native)
@@ -667,9 +673,19 @@ def folder_chooser(test):
     test.expect_no_problems()
 
 
+# Every line the progress line says, in order.
+PROGRESS = """
+window.__progress = [];
+const line = document.getElementById("progress");
+new MutationObserver(() => line.textContent && __progress.push(line.textContent))
+    .observe(line, {childList: true, characterData: true, subtree: true});
+"""
+
+
 def long_history(test):
     """More copies than the module's memory holds at first (it is grown for
-    them): every row there, the charts thinned to what they have room for
+    them): the progress of the reading said batch by batch in a live
+    region, every row there, the charts thinned to what they have room for
     with the last point kept, and the CSV still the tool's."""
     count = 1200
     folder = os.path.join(test.folder, "long")
@@ -687,8 +703,11 @@ def long_history(test):
         names.append(name)
         contents.append(base64.b64encode(data).decode("ascii"))
         times.append(seconds * 1000)
+    test.browser.run(PROGRESS)
     test.browser.run(DROP, names, contents, times)
     test.wait_history(count)
+    said, left = test.browser.run("return [__progress, document.getElementById('progress').textContent]")
+    assert said == ["Reading %s of 1,200 files" % format(n, ",") for n in range(50, count + 1, 50)] and left == "", said
     paths = [os.path.join(folder, name) for name in names]
     snapshots, _ = read_history(paths)
     state = test.state()
@@ -696,6 +715,12 @@ def long_history(test):
     assert [row["time"] for row in rows] == [s["time"] for s in snapshots]
     # Only the rows in view and a screen or so either side are laid out.
     assert state["history_table"]["most"] < 100, state["history_table"]["most"]
+    # Half way down the table its heading row is still in view, at the top.
+    top = test.browser.run_async("""
+        const table = document.getElementById("history");
+        scrollTo(0, table.getBoundingClientRect().top + scrollY + table.offsetHeight / 2);
+        requestAnimationFrame(() => requestAnimationFrame(() => done(table.tHead.getBoundingClientRect().top)));""")
+    assert top == 0, top
     for row, snapshot in zip(rows, snapshots):
         assert row["battles"] == str(snapshot["figures"]["battles"]), (row, snapshot)
         assert row["average"] == str(snapshot["figures"]["average"]), (row, snapshot)
@@ -716,12 +741,12 @@ def long_history(test):
 # restarts marked; the chart's text sizes as shown on the screen.
 CHARTS = """
 return Array.from(document.querySelectorAll("#charts svg.chart"), (chart) => ({
-    series: Object.fromEntries(Array.from(chart.querySelectorAll("g[class]:not(.restart)"), (group) => [
+    series: Object.fromEntries(Array.from(chart.querySelectorAll("g[class]:not(.restart):not(.peak)"), (group) => [
         group.getAttribute("class"), Array.from(group.querySelectorAll("circle"), (point) =>
             [point.dataset.time, point.querySelector("title").textContent])])),
     lines: Array.from(chart.querySelectorAll("polyline"), (line) => line.getAttribute("class")),
     restarts: Array.from(chart.querySelectorAll("g.restart"), (mark) => mark.dataset.time),
-    painted: chart.querySelectorAll("circle:not(.quiet)").length,
+    painted: chart.querySelectorAll("g:not(.peak) > circle:not(.quiet)").length,
     smallest_text: Math.min(...Array.from(chart.querySelectorAll("text"), (text) =>
         parseFloat(getComputedStyle(text).fontSize) * chart.getBoundingClientRect().width / chart.viewBox.baseVal.width)),
     axis: chart.querySelector("text:last-of-type").textContent,
@@ -972,6 +997,49 @@ def remember(test):
     test.expect_no_problems()
 
 
+def chosen_is_judged(test):
+    """With copies remembered, the file or files just chosen are the ones
+    judged: a damaged file in red with its reason, a copy with the bytes of
+    a remembered one, a copy from the middle of the season with its own
+    report, compared with the snapshot before it in the whole history, and
+    of several the latest of them. What is remembered joins the history
+    only."""
+    middle = os.path.join("history", 'later, "two".sav')
+    season = [path for path in history_paths(test.folder) if path != test.path(middle)]
+    remembered, _ = read_history(season)
+    test.choose_many(season, len(remembered))
+    test.browser.driver.find_element("id", "remember").click()
+    deadline = time.monotonic() + 30
+    while test.browser.run_async(COPIES_KEPT) != len(remembered) and time.monotonic() < deadline:
+        time.sleep(0.2)
+    times = {name: os.path.getmtime(test.path(name)) for name in ["valid.sav", "after.sav", "odd.sav"]}
+    try:
+        # Each alone: its own verdict; the history holds what is remembered.
+        os.utime(test.path("valid.sav"), (MAY_FIRST + DAY // 4, MAY_FIRST + DAY // 4))
+        for name in ["byte_sum.sav", "valid.sav"]:
+            test.choose("file", name)
+            test.expect_file(name)
+            state = test.state()
+            assert state["changes_hidden"] and len(state["history"]) == len(remembered), state["history"]
+        # A copy between remembered ones.
+        test.reasons[middle] = ("valid", 0, 0)
+        test.browser.driver.find_element("id", "file").send_keys(test.path(middle))
+        test.wait_history(len(remembered) + 1)
+        test.expect_file(middle, source="history")
+        assert test.state()["source"] == "Rating file: %s (1396 bytes)" % os.path.basename(middle)
+        test.expect_changes(os.path.join("history", "evening.sav"), middle)
+        # Several: the latest of them, though later ones are remembered.
+        os.utime(test.path("after.sav"), (MAY_FIRST + DAY // 3,) * 2)
+        os.utime(test.path("odd.sav"), (MAY_FIRST - DAY,) * 2)
+        test.choose_many([test.path("after.sav"), test.path("odd.sav")], len(remembered) + 3)
+        test.expect_file("after.sav", source="several")
+        test.expect_changes(os.path.join("history", HISTORY[0][0]), "after.sav")
+    finally:
+        for name, seconds in times.items():
+            os.utime(test.path(name), (seconds, seconds))
+    test.expect_no_problems()
+
+
 # The browser's file picker replaced: a handle whose file is whichever
 # window.__file says, so the test decides what each read finds.
 STAND_IN = """
@@ -1068,14 +1136,33 @@ def policy(test):
 
 def states(test):
     """The page's states, each with how to reach it from the one before:
-    empty, one file, a comparison, a history, an invalid file."""
+    empty, one file, a comparison, a history, its record copied as text,
+    asked whether to forget it, an invalid file (once it is forgotten)."""
     paths = history_paths(test.folder)
     snapshots, _ = read_history(paths)
+
+    def click(control, condition, what):
+        test.browser.driver.find_element("id", control).click()
+        test.browser.wait_for(condition, what)
+
+    def ask_to_forget():
+        click("remember", "true", "remember")
+        deadline = time.monotonic() + 30
+        while test.browser.run_async(COPIES_KEPT) != len(snapshots) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        click("forget", "!document.getElementById('forget-ask').hidden", "the question")
+
+    def forget_and_choose(name):
+        click("forget-yes", "!document.getElementById('remember').checked", "forgetting")
+        test.choose("file", name)
+
     return [("empty", lambda: None),
             ("one file", lambda: test.choose("file", "valid.sav")),
             ("a comparison", lambda: test.choose_many([test.path("valid.sav"), test.path("after.sav")], 2)),
             ("a history", lambda: test.choose_many(paths, len(snapshots))),
-            ("an invalid file", lambda: test.choose("file", "picture.png"))]
+            ("copied as text", lambda: click("copy-text", "!document.getElementById('copy-shown').hidden", "copy")),
+            ("asked to forget", ask_to_forget),
+            ("an invalid file", lambda: forget_and_choose("picture.png"))]
 
 
 def each_state(test):
@@ -1087,6 +1174,11 @@ def each_state(test):
         found += ["%s: %s" % (title, line) for line in test.browser.audit()]
         if test.browser.phone:
             found += ["%s: wider than its box: %s" % (title, line) for line in test.browser.run(OVERFLOWING)]
+    # Each level of heading smaller than the one above it.
+    sizes = test.browser.run("return ['h1', 'h2', 'h3'].map((name) => "
+                             "parseFloat(getComputedStyle(document.querySelector(name)).fontSize))")
+    if not sizes[0] > sizes[1] > sizes[2]:
+        found.append("headings h1, h2, h3 of %s px" % sizes)
     # On a phone the next tap under "Remember" is not Forget.
     gap = test.browser.run("return document.getElementById('forget').getBoundingClientRect().top - "
                            "document.getElementById('remember').closest('label').getBoundingClientRect().bottom")
@@ -1149,6 +1241,7 @@ CASES = [("each file", each_file, "en-US"), ("before and after", before_and_afte
          ("a folder and its history", folder_chooser, "en-US"),
          ("a long history", long_history, "en-US"),
          ("remembered on this device", remember, "en-US"),
+         ("the file chosen is the file judged", chosen_is_judged, "en-US"),
          ("copy as text", copy_as_text, "en-US"),
          ("the evening's figures", evenings_figures, "en-US"),
          ("pictures keep every extreme, desktop", pictures, "en-US"),

@@ -55,7 +55,7 @@ function show_evening(list) {
     const streak = Number(core.current_streak());
     const terms = [["streak", streak === 0 ? "0" : words[streak > 0 ? "wins" : "losses"] + " " + Math.abs(streak)],
         ["longest_win_run", String(core.longest_win_run())]];
-    [words.average, ...slots(SHOWN).map((slot) => slot.name)].forEach((name, row) => {
+    [words.average, ...shown_slots.map((slot) => slot.name)].forEach((name, row) => {
         const peak = c_text(core.peak_rating(row));
         if (peak !== "") {
             terms.push(["peak", peak, words.peak + ": " + name]);

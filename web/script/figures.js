@@ -1,32 +1,6 @@
-// The record's figures, as a list, a table and bar pictures.
+// The record's figures, as a list, a table and bar pictures, and as text.
 
-// The figures of row `row` (0 the whole record, 1 + i shown slot i) of file
-// `which` (or the snapshot chosen), by their codes.
-function counts(which, row, of) {
-    const record = {};
-    fields.forEach((field, index) => {
-        if (field[of] !== null) {
-            record[field[of]] = BigInt(c_text(core.figure(which, row, index)));
-        }
-    });
-    return record;
-}
-
-function overall_of(which) {
-    return Object.assign(counts(which, 0, "whole"), { win_rate: c_text(core.figure_rate(which, 0)) });
-}
-
-function slots(which) {
-    const list = [];
-    for (let index = 0; index < core.shown_slot_count(); ++index) {
-        list.push(Object.assign(counts(which, 1 + index, "slot"), {
-            slot: core.shown_slot(index),
-            name: c_text(core.slot_name(index), cp932),
-            share: c_text(core.figure_rate(which, 1 + index)),
-        }));
-    }
-    return list;
-}
+let shown_record = null; // the record shown: {overall, slots}
 
 // What a row's battles split into, in the module's order: every field but
 // the battles themselves and the rating (the whole record's average).
@@ -95,6 +69,11 @@ function scale_picture(longest, base, scale, width) {
     return image;
 }
 
+// A change with its sign, as the core writes one: "+3", "0", "-2".
+function signed_text(value) {
+    return (value > 0n ? "+" : "") + String(value);
+}
+
 function parts_text(parts) {
     return parts.map((part) => words[part.name] + " " + part.value).join(words.separator);
 }
@@ -121,10 +100,13 @@ function overall_list(value) {
     return summary;
 }
 
-function show_figures(which) {
-    const overall = overall_of(which);
-    const base = core.base_rating();
-    const list = slots(which);
+// A record's figures: `record` is {overall, slots} as the module's rows
+// hold them.
+function show_figures(record) {
+    shown_record = record;
+    const overall = record.overall;
+    const base = constants.base_rating;
+    const list = record.slots;
     const box = document.getElementById("figures");
     box.replaceChildren();
 
@@ -174,15 +156,13 @@ function show_figures(which) {
     box.append(legend, table);
 }
 
-// The record of file `which` as a few plain lines for a chat, in the same
-// words as the page: the whole record, each character who has played, and
-// the latest session when a history is shown.
-function record_lines(which) {
-    const term = (record, name) => words[name] + " " + record[name] + (name === "win_rate" ? "%" : "");
-    const overall = overall_of(which);
-    const lines = [words.overall + ": " + whole_columns().map((name) => term(overall, name)).join(words.separator)];
-    const list = slots(which);
-    for (const slot of list.filter((slot) => slot.battles > 0n)) {
+// The record shown as a few plain lines for a chat, in the same words as
+// the page: the whole record, each character who has played, and the
+// latest session when a history is shown.
+function record_lines(record) {
+    const term = (figures, name) => words[name] + " " + figures[name] + (name === "win_rate" ? "%" : "");
+    const lines = [words.overall + ": " + whole_columns().map((name) => term(record.overall, name)).join(words.separator)];
+    for (const slot of record.slots.filter((slot) => slot.battles > 0n)) {
         lines.push(slot.name + ": " + codes("slot").map((name) => term(slot, name)).join(words.separator));
     }
     if (history_view !== null && history_view.table.isConnected) {
@@ -194,7 +174,7 @@ function record_lines(which) {
 // Puts those lines on the clipboard, and shows them: where the browser
 // refuses the clipboard they can be selected there.
 async function copy_text() {
-    const text = record_lines(SHOWN).join("\n") + "\n";
+    const text = record_lines(shown_record).join("\n") + "\n";
     const shown = document.getElementById("copy-shown");
     shown.textContent = text;
     shown.hidden = false;

@@ -7,13 +7,19 @@ let generation = 0; // the latest choice; results of older ones are dropped
 async function read_copy(file) {
     const entry = { name: file.name, size: file.size, time: file.lastModified, bytes: new Uint8Array(0) };
     try {
-        entry.bytes = new Uint8Array(await file.slice(0, core.rating_image_size()).arrayBuffer());
+        entry.bytes = new Uint8Array(await file.slice(0, constants.image_size).arrayBuffer());
     } catch (error) {
         entry.error = error.message || String(error);
     }
     return entry;
 }
 
+// Reads the files chosen or dropped and shows them. Each task starts the
+// reading of READ_BATCH files at most (starting one costs the browser
+// most of a millisecond), so that the page stays alive while thousands are
+// read; the readings go on side by side, and the page says how far they
+// are. These are the files judged; what is remembered stays beside them in
+// the history.
 async function take(files) {
     if (files.length === 0) {
         return;
@@ -21,13 +27,47 @@ async function take(files) {
     const mine = ++generation;
     set_busy(true);
     show_names(files);
-    const read = await Promise.all(files.map(read_copy));
+    let done = 0;
+    const counted = (entry) => {
+        if (++done % READ_BATCH === 0 || done === files.length) {
+            show_progress(mine, done, files.length);
+        }
+        return entry;
+    };
+    const reading = [];
+    for (let at = 0; at < files.length; at += READ_BATCH) {
+        if (at > 0) {
+            await next_task();
+            if (mine !== generation) {
+                return;
+            }
+        }
+        reading.push(...files.slice(at, at + READ_BATCH).map((file) => read_copy(file).then(counted)));
+    }
+    const read = await Promise.all(reading);
     if (mine !== generation) {
         return;
     }
-    // What is remembered stays beside what comes after.
+    show_progress(mine);
+    for (const entry of entries) {
+        entry.chosen = false;
+    }
+    for (const entry of read) {
+        entry.chosen = true;
+    }
     entries = (remembering ? entries.filter((entry) => entry.standing) : []).concat(read);
-    update();
+    await update();
+}
+
+// "Reading 1,200 of 3,002 files", the files read so far of those chosen at
+// choice `mine`, while more than one batch is read; nothing without them.
+function show_progress(mine, done, all) {
+    if (mine !== generation) {
+        return;
+    }
+    const number = new Intl.NumberFormat(LANGUAGES[language]);
+    document.getElementById("progress").textContent = done === undefined || all <= READ_BATCH ? "" :
+        fill("reading", number.format(done), number.format(all));
 }
 
 function show_names(files) {
@@ -37,11 +77,27 @@ function show_names(files) {
         (names.length > 4 ? words.separator + "…" : "");
 }
 
-// The files directly in a chosen folder whose names end in .sav (any
-// case), as the report tool reads a folder.
+// Which of the paths below a folder are copies the history reads, as the
+// core decides for every face: one call for them all.
+function folder_copies(paths) {
+    const encoded = paths.map((path) => encoder.encode(path + "\0"));
+    const length = encoded.reduce((sum, path) => sum + path.length, 0);
+    make_room(address.storage + length + paths.length);
+    let at = address.storage;
+    for (const path of encoded) {
+        put_bytes(at, path);
+        at += path.length;
+    }
+    core.folder_copies(paths.length, length);
+    const copies = new Uint8Array(core.memory.buffer, address.storage + length, paths.length);
+    return paths.map((path, i) => Boolean(copies[i]));
+}
+
+// The copies in a chosen folder: each file's path below the folder is its
+// path less the folder's own name.
 function in_folder(files) {
-    return files.filter((file) => (file.webkitRelativePath || file.name).split("/").length <= 2 &&
-        /\.sav$/i.test(file.name));
+    const copies = folder_copies(files.map((file) => (file.webkitRelativePath || file.name).replace(/^[^/]*\//, "")));
+    return files.filter((file, i) => copies[i]);
 }
 
 function folder_files(directory) {
@@ -50,11 +106,13 @@ function folder_files(directory) {
     return new Promise((resolve, reject) => {
         const next = () => reader.readEntries((batch) => {
             if (batch.length === 0) {
-                Promise.all(found.map((entry) => new Promise((done, fail) => entry.file(done, fail))))
+                const copies = folder_copies(found.map((entry) => entry.name));
+                Promise.all(found.filter((entry, i) => copies[i])
+                    .map((entry) => new Promise((done, fail) => entry.file(done, fail))))
                     .then(resolve, reject);
                 return;
             }
-            found.push(...batch.filter((entry) => entry.isFile && /\.sav$/i.test(entry.name)));
+            found.push(...batch.filter((entry) => entry.isFile));
             next();
         }, reject);
         next();

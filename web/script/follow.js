@@ -23,7 +23,7 @@ async function poll() {
         state.read = key;
         const copy = await read_copy(file);
         const status = document.getElementById("follow-state");
-        if (copy.error !== undefined || load_bytes(BEFORE, copy.bytes) !== 0) {
+        if (copy.error !== undefined || load_bytes(FOLLOWED, copy.bytes) !== "valid") {
             status.textContent = fill("waiting", file.name);
             return;
         }
@@ -33,8 +33,12 @@ async function poll() {
         }
         state.bytes = copy.bytes;
         if (following === state) {
+            for (const entry of entries) {
+                entry.chosen = false;
+            }
+            copy.chosen = true;
             entries = entries.filter((entry) => entry.standing).concat([copy]);
-            update();
+            await update();
         }
     } finally {
         state.busy = false;

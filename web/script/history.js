@@ -2,42 +2,59 @@
 // passed over, the table and its CSV.
 
 let offered = []; // the entries offered to the module's history, in order
+let rows = []; // each snapshot's row (read_row), in the history's order
 
 // Takes every copy into the module's history, in storage the page grows the
-// module's memory for; returns the number of snapshots.
-function build_history() {
+// module's memory for, and reads each snapshot's row, in the pieces of
+// `slices`; returns the number of snapshots, or null when a later update
+// took over.
+async function build_history(slices) {
     const names = entries.map((entry) => encoder.encode(entry.name));
     const room = names.reduce((sum, name) => sum + name.length, 0);
     make_room(core.history_end(entries.length, room));
     core.history_begin(entries.length, room);
     offered = [];
-    entries.forEach((entry, i) => {
+    for (let i = 0; i < entries.length; ++i) {
+        const entry = entries[i];
         entry.standing = false;
+        entry.same = null;
         entry.skip = entry.error === undefined ? null : ["unreadable", words.unreadable + " " + entry.error];
         if (entry.error !== undefined) {
-            return;
+            continue;
         }
         offered.push(entry);
-        put_bytes(core.file_bytes(SHOWN), entry.bytes);
-        put_bytes(core.copy_name(), names[i]);
-        const outcome = core.history_offer(SHOWN, entry.bytes.length, names[i].length,
-            BigInt(Math.floor(entry.time / 1000)));
-        if (outcome !== 0) {
+        put_bytes(address.file_bytes[SHOWN], entry.bytes);
+        put_bytes(address.copy_name, names[i]);
+        const outcome = c_text(core.history_offer(SHOWN, entry.bytes.length, names[i].length,
+            BigInt(Math.floor(entry.time / 1000))));
+        if (outcome !== "taken") {
             const kind = foreign_kind(entry.bytes);
             entry.skip = [c_text(core.skip_code()),
                 (kind ? fill("not_rating", words[kind]) + " " : "") + c_text(core.skip_line(language))];
         }
-    });
+        if (slices.due() && !await slices.turn()) {
+            return null;
+        }
+    }
     const count = core.history_order();
+    rows = [];
     for (let i = 0; i < count; ++i) {
-        snapshot_entry(i).standing = true;
+        core.snapshot_row(i);
+        rows.push(read_row());
+        const entry = snapshot_entry(i);
+        entry.standing = true;
+        entry.snapshot = i;
+        if (slices.due() && !await slices.turn()) {
+            return null;
+        }
     }
     name_copies(offered.filter((entry) => !entry.standing && !entry.skip));
     return count;
 }
 
 // Copies taken but not standing hold the same bytes as a snapshot, which
-// stands for them: each is passed over, named with the one it equals.
+// stands for them (`same`): each is passed over, named with the one it
+// equals.
 function name_copies(copies) {
     if (copies.length === 0) {
         return;
@@ -45,13 +62,21 @@ function name_copies(copies) {
     const as_text = (entry) => String.fromCharCode.apply(null, entry.bytes);
     const standing = new Map(offered.filter((entry) => entry.standing).map((entry) => [as_text(entry), entry]));
     for (const entry of copies) {
-        entry.skip = ["same_bytes", fill("same_bytes", standing.get(as_text(entry)).name)];
+        entry.same = standing.get(as_text(entry));
+        entry.skip = ["same_bytes", fill("same_bytes", entry.same.name)];
     }
 }
 
 // The copy that snapshot i of the history is.
 function snapshot_entry(i) {
-    return offered[core.history_source(i)];
+    return offered[rows[i].source];
+}
+
+// Snapshot i's whole record and slots, each slot with its change since
+// the one before.
+function snapshot_record(i) {
+    core.snapshot_slots(i);
+    return { overall: rows[i].overall, slots: read_slots() };
 }
 
 // The copies passed over, each with why.
@@ -67,21 +92,6 @@ function show_skipped() {
     }
 }
 
-// The whole record's figures of snapshot i of the history.
-function snapshot(i) {
-    core.history_figures(i);
-    return Object.assign(overall_of(SNAPSHOT), {
-        time: c_text(core.history_time_text(i)),
-        seconds: Number(core.history_time(i)),
-    });
-}
-
-// The rating of shown slot `shown` in snapshot i.
-function snapshot_rating(i, shown) {
-    core.history_figures(i);
-    return c_text(core.figure(SNAPSHOT, 1 + shown, fields.findIndex((field) => field.slot === "rating")));
-}
-
 function local_time(seconds) {
     const date = new Date(seconds * 1000);
     const two = (n) => String(n).padStart(2, "0");
@@ -89,22 +99,14 @@ function local_time(seconds) {
         two(date.getHours()) + ":" + two(date.getMinutes());
 }
 
-// What changed in step i of the history, and the characters played.
-function step_texts(i, names) {
-    const kind = core.history_step(i);
-    if (kind === 0) {
-        return ["first", "", ""];
+// What changed in a snapshot's step, and the characters played.
+function step_texts(row, names) {
+    if (row.step !== "change") {
+        return [row.step === "restart" ? words.restart : "", ""];
     }
-    if (kind === 2) {
-        return ["restart", words.restart, ""];
-    }
-    const change = ["battles", "wins", "average"].map((name) => words[name] + " " +
-        c_text(core.change(0, fields.findIndex((field) => field.whole === name))));
-    const played = [];
-    for (let k = 0; k < core.step_played_count(); ++k) {
-        played.push(names[core.step_played_shown(k)] + " " + c_text(core.step_played_rating(k)));
-    }
-    return ["change", change.join(words.separator), played.join(words.separator)];
+    const change = ["battles", "wins", "average"].map((name) => words[name] + " " + signed_text(row.change[name]));
+    const played = row.played.map((slot) => names[slot.shown] + " " + signed_text(slot.rating));
+    return [change.join(words.separator), played.join(words.separator)];
 }
 
 // A long table lays out only the rows in view and a screenful either side;
@@ -127,35 +129,45 @@ function windowed(table, count, make) {
     return view;
 }
 
-function show_history(count) {
-    document.getElementById("history-view").hidden = false;
-    const list = [];
-    for (let i = 0; i < count; ++i) {
-        list.push(snapshot(i));
+// The history's table and charts, and the evening's figures; `latest` the
+// slots of the snapshot shown. Each in a piece of `slices` of its own;
+// false when a later update took over.
+async function show_history(latest, slices) {
+    // The charts alone in a piece: they are drawn at once.
+    if (!await slices.turn()) {
+        return false;
     }
+    document.getElementById("history-view").hidden = false;
     core.history_evening();
-    show_charts(list);
-    const names = slots(SHOWN).map((slot) => slot.name);
+    if (!await show_charts(rows, latest, slices)) {
+        return false;
+    }
+    const names = shown_slots.map((slot) => slot.name);
     const columns = whole_columns();
+    const count = rows.length;
     const table = make_table("history", ["time", ...columns, "change", "played"].map((name) => words[name]));
-    table.prepend(element("caption", {}, fill("newest_first", fill("times_in", zone_name(list[count - 1].seconds)))));
+    table.prepend(element("caption", {}, fill("newest_first", fill("times_in", zone_name(rows[count - 1].seconds)))));
     history_view = windowed(table, count, (k) => {
         const i = count - 1 - k;
-        const figures = list[i];
-        const [kind, change, played] = step_texts(i, names);
-        const row = element("tr", { "data-time": figures.time, "data-step": kind,
+        const figures = rows[i];
+        const [change, played] = step_texts(figures, names);
+        const row = element("tr", { "data-time": figures.time, "data-step": figures.step,
             "data-file": snapshot_entry(i).name });
         row.append(element("th", { scope: "row" }, local_time(figures.seconds)));
         for (const name of columns) {
-            cell(table, row, name, String(figures[name]) + (name === "win_rate" ? "%" : ""));
+            cell(table, row, name, String(figures.overall[name]) + (name === "win_rate" ? "%" : ""));
         }
         cell(table, row, "change", change, { class: "words" });
         cell(table, row, "played", played, { class: "words", lang: "ja" });
         return row;
     });
     document.getElementById("history-box").replaceChildren(table);
-    show_evening(list);
+    if (!await slices.turn()) {
+        return false;
+    }
+    show_evening(rows);
     lay_out_all();
+    return true;
 }
 
 function lay_out_all() {
@@ -219,7 +231,7 @@ function csv_parts(begin, next) {
     const parts = [];
     begin();
     for (let length; (length = next()) > 0;) {
-        parts.push(new Uint8Array(core.memory.buffer, core.csv_text(), length).slice());
+        parts.push(new Uint8Array(core.memory.buffer, address.csv_text, length).slice());
     }
     return parts;
 }

@@ -6,11 +6,20 @@
 // only when the player asks.
 //
 // This part: start-up, and update(), which shows what the copies taken in
-// make.
+// make, judging the files just chosen.
 
 let entries = []; // the copies shown: {name, size, time (ms), bytes, error}
 
-function update() {
+let drawing = 0; // the latest update; older ones stop at their next turn
+
+// Shows what the copies taken in make: the files just chosen are the ones
+// judged (their verdict, report and figures); copies remembered from before
+// only join the history. Copies restored alone are judged as a whole: the
+// latest of them is shown. Works in pieces; false when a later update took
+// over.
+async function update() {
+    const mine = ++drawing;
+    set_busy(true);
     document.getElementById("shown").hidden = entries.length === 0;
     document.getElementById("history-view").hidden = true;
     document.getElementById("charts").replaceChildren();
@@ -26,53 +35,90 @@ function update() {
         set_reason("none", words.no_file, "");
     } else if (entries.length === 1) {
         const entry = entries[0];
-        entry.reason = load_bytes(SHOWN, entry.bytes);
-        entry.standing = entry.reason === 0 && entry.error === undefined;
-        document.getElementById("source").textContent = source_line(entry);
-        const [line, detail] = reason_lines(SHOWN, entry);
-        set_reason(entry_code(entry), line, detail);
-        show_report(SHOWN);
-        show_changes(null, false);
+        show_file(entry);
+        entry.standing = entry.reason === "valid" && entry.error === undefined;
     } else {
-        const count = build_history();
+        const slices = work_slices(() => mine === drawing);
+        const count = await build_history(slices);
+        if (count === null) {
+            return false;
+        }
         show_skipped();
-        if (count === 0) {
-            document.getElementById("source").textContent = fill("files_count", entries.length);
-            load_bytes(SHOWN, new Uint8Array(0));
-            set_reason(entries[0].skip[0], words.none_valid + " " + words.defaults, "");
-            show_report(SHOWN);
-            show_changes(null, false);
+        const chosen = entries.some((entry) => entry.chosen) ? entries.filter((entry) => entry.chosen) : entries;
+        const [judged, entry] = judged_snapshot(chosen);
+        let record = null;
+        if (judged >= 0) {
+            record = show_snapshot(entry, judged, count);
+        } else if (chosen.length === 1) {
+            show_file(chosen[0]);
         } else {
-            // The latest snapshot, compared with the one before it.
-            const shown = snapshot_entry(count - 1);
-            load_bytes(SHOWN, shown.bytes);
-            document.getElementById("source").textContent = (count > 1 ? fill("latest", count) + " " : "") +
-                source_line(shown);
-            set_reason("valid", words.file_valid, "");
-            show_report(SHOWN);
-            let before = null;
-            if (count > 1) {
-                before = snapshot_entry(count - 2);
-                load_bytes(BEFORE, before.bytes);
-            }
-            show_changes(before, count > 1 && core.history_step(count - 1) === 2);
-            if (count > 1) {
-                show_history(count);
-            }
+            document.getElementById("source").textContent = fill("files_count", chosen.length);
+            load_bytes(SHOWN, new Uint8Array(0));
+            set_reason(chosen[0].skip[0], words.none_valid + " " + words.defaults, "");
+            show_report(SHOWN, file_record(SHOWN));
+            show_changes(null);
+        }
+        if (count > 1 && !await show_history((record || snapshot_record(count - 1)).slots, slices)) {
+            return false;
         }
     }
     set_busy(false);
     if (remembering) {
         save();
     }
+    return true;
+}
+
+// A file judged alone: its check, and its report and figures (the
+// defaults when it is not valid).
+function show_file(entry) {
+    entry.reason = load_bytes(SHOWN, entry.bytes);
+    document.getElementById("source").textContent = source_line(entry);
+    const [line, detail] = reason_lines(SHOWN, entry);
+    set_reason(entry_code(entry), line, detail);
+    show_report(SHOWN, file_record(SHOWN));
+    show_changes(null);
+}
+
+// The snapshot the latest of the chosen copies is, and that copy; -1 when
+// none is valid. A copy with the bytes of a snapshot is that snapshot.
+function judged_snapshot(chosen) {
+    let judged = -1;
+    let entry = null;
+    for (const copy of chosen) {
+        const snapshot = copy.standing ? copy : copy.same;
+        if (snapshot && snapshot.snapshot > judged) {
+            [judged, entry] = [snapshot.snapshot, copy];
+        }
+    }
+    return [judged, entry];
+}
+
+// Snapshot `judged` of `count`, valid, shown as the copy `entry`, with
+// what changed since the snapshot before it; returns its record.
+function show_snapshot(entry, judged, count) {
+    core.snapshot_image(SHOWN, judged);
+    document.getElementById("source").textContent = (count > 1 && judged === count - 1 ?
+        fill("latest", count) + " " : "") + source_line(entry);
+    set_reason("valid", words.file_valid, "");
+    const record = snapshot_record(judged);
+    show_report(SHOWN, record);
+    if (judged > 0) {
+        show_changes(snapshot_entry(judged - 1), snapshot_record(judged - 1), record, rows[judged]);
+    } else {
+        show_changes(null);
+    }
+    return record;
 }
 
 async function start() {
     core = await load_module();
+    learn_module();
     language = page_language();
     words = load_words();
     fields = load_fields();
-    document.documentElement.lang = language === 1 ? "ja" : "en";
+    shown_slots = load_shown_slots();
+    document.documentElement.lang = LANGUAGES[language];
     document.title = words.title;
     for (const node of document.querySelectorAll("[data-word]")) {
         node.textContent = words[node.dataset.word];
@@ -96,7 +142,7 @@ async function start() {
     document.getElementById("copy-text").addEventListener("click", copy_text);
     addEventListener("scroll", () => ask_layout(false), { passive: true });
     addEventListener("resize", () => ask_layout(true));
-    update();
+    await update();
     await restore();
 }
 

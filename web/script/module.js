@@ -1,19 +1,27 @@
-// The WebAssembly module that holds the core: loading it, and reading and
-// writing its memory.
+// The WebAssembly module that holds the core: loading it, reading and
+// writing its memory, and reading the rows it fills.
 
-const SHOWN = 0; // the copy shown
-const BEFORE = 1; // the one before it, compared with it
-
-// Whose counts a field is named for, as the module numbers them.
-const WHOLE_RECORD = 0;
-const SLOT = 1;
-// figure() of the snapshot the module's history_figures() chose.
-const SNAPSHOT = 2;
+const SHOWN = 0; // the file shown
+const FOLLOWED = 1; // a file followed, checked before it is taken
 
 const cp932 = new TextDecoder("shift_jis");
 const utf8 = new TextDecoder("utf-8");
 const encoder = new TextEncoder();
 let core; // the module's exports
+// Addresses in the module's memory that never move, and its constants,
+// asked once.
+let address = {};
+let constants = {};
+
+// The module's two rows (web/module.cpp), by byte offset: a record's row
+// (SnapshotRow) and each shown slot's (SlotRow). Every number in them is
+// 16 bytes, its fields in the module's order.
+const ROW = {
+    overall: 0, change: 96, ratings: 192, played_rating: 368, time: 544, changed: 552, source: 556,
+    played_count: 560, step: 564, played: 576, win_rate: 592, win_rate_change: 640, time_text: 688,
+};
+const SLOT_ROW = { figures: 0, change: 96, share: 192, changed: 240, size: 248 };
+const NUMBER_SIZE = 16;
 
 // The module is kept compressed in the page; the browser inflates it.
 async function load_module() {
@@ -24,22 +32,45 @@ async function load_module() {
     return instance.exports;
 }
 
-// The NUL-terminated text at `address` in the module's memory. Most are
+function learn_module() {
+    address = {
+        file_bytes: [core.file_bytes(SHOWN), core.file_bytes(FOLLOWED)], copy_name: core.copy_name(),
+        report_text: core.report_text(), csv_text: core.csv_text(), row: core.row(), slots: core.slots(),
+        // The storage past the module's own, which the page grows.
+        storage: core.history_end(0, 0),
+    };
+    constants = { base_rating: core.base_rating(), image_size: core.rating_image_size() };
+}
+
+// The NUL-terminated text at `at` in the module's memory. Most are
 // figures, plain ASCII, read without a decoder: a history reads many.
-function c_text(address, decoder = utf8) {
+function c_text(at, decoder = utf8) {
     const memory = new Uint8Array(core.memory.buffer);
-    let end = address;
+    let end = at;
     let ascii = decoder === utf8;
     while (memory[end] !== 0) {
         ascii = ascii && memory[end] < 0x80;
         ++end;
     }
-    const bytes = memory.subarray(address, end);
+    const bytes = memory.subarray(at, end);
     return ascii ? String.fromCharCode.apply(null, bytes) : decoder.decode(bytes);
 }
 
-function put_bytes(address, bytes) {
-    new Uint8Array(core.memory.buffer, address, bytes.length).set(bytes);
+// The NUL-terminated texts one after another from `at`: `count` of them,
+// or up to the first empty one.
+function c_texts(at, count) {
+    const memory = new Uint8Array(core.memory.buffer);
+    const list = [];
+    while (count === undefined ? memory[at] !== 0 : list.length < count) {
+        const end = memory.indexOf(0, at);
+        list.push(utf8.decode(memory.subarray(at, end)));
+        at = end + 1;
+    }
+    return list;
+}
+
+function put_bytes(at, bytes) {
+    new Uint8Array(core.memory.buffer, at, bytes.length).set(bytes);
 }
 
 // Grows the module's memory until `end` bytes are there.
@@ -50,8 +81,79 @@ function make_room(end) {
     }
 }
 
-// Copies the bytes in and lets the core check them; returns the reason.
+// Copies the bytes in and lets the core check them; returns the reason's code.
 function load_bytes(which, bytes) {
-    put_bytes(core.file_bytes(which), bytes);
-    return core.load_file(which, bytes.length);
+    put_bytes(address.file_bytes[which], bytes);
+    return c_text(core.load_file(which, bytes.length));
+}
+
+// A view of the module's memory, made again after the memory grows.
+let view = null;
+function memory_view() {
+    if (view === null || view.buffer !== core.memory.buffer) {
+        view = new DataView(core.memory.buffer);
+    }
+    return view;
+}
+
+function number_at(at) {
+    const memory = memory_view();
+    return BigInt.asIntN(128, (memory.getBigUint64(at + 8, true) << 64n) | memory.getBigUint64(at, true));
+}
+
+// The counts at `at` by their fields' codes for the whole record or a
+// shown slot ("whole", "slot").
+function counts_at(at, of) {
+    const record = {};
+    fields.forEach((field, index) => {
+        if (field[of] !== null) {
+            record[field[of]] = number_at(at + NUMBER_SIZE * index);
+        }
+    });
+    return record;
+}
+
+// The row the module filled last: a record's figures, its win rate, and
+// for a snapshot its time, its copy and the step from the one before.
+function read_row() {
+    const at = address.row;
+    const memory = memory_view();
+    const played = [];
+    for (let k = 0; k < memory.getUint32(at + ROW.played_count, true); ++k) {
+        played.push({ shown: memory.getUint8(at + ROW.played + k),
+            rating: number_at(at + ROW.played_rating + NUMBER_SIZE * k) });
+    }
+    return {
+        overall: Object.assign(counts_at(at + ROW.overall, "whole"), { win_rate: c_text(at + ROW.win_rate) }),
+        change: Object.assign(counts_at(at + ROW.change, "whole"), { win_rate: c_text(at + ROW.win_rate_change) }),
+        ratings: shown_slots.map((slot, i) => number_at(at + ROW.ratings + NUMBER_SIZE * i)),
+        step: c_text(at + ROW.step),
+        changed: memory.getUint32(at + ROW.changed, true) !== 0,
+        source: memory.getUint32(at + ROW.source, true),
+        seconds: Number(memory.getBigInt64(at + ROW.time, true)),
+        time: c_text(at + ROW.time_text),
+        played,
+    };
+}
+
+// The shown slots the module filled last, in report order: each one's
+// figures, share, and change since the snapshot before.
+function read_slots() {
+    const memory = memory_view();
+    return shown_slots.map((slot, i) => {
+        const at = address.slots + SLOT_ROW.size * i;
+        return Object.assign(counts_at(at + SLOT_ROW.figures, "slot"), {
+            slot: slot.slot,
+            name: slot.name,
+            share: c_text(at + SLOT_ROW.share),
+            change: counts_at(at + SLOT_ROW.change, "slot"),
+            changed: memory.getUint32(at + SLOT_ROW.changed, true) !== 0,
+        });
+    });
+}
+
+// A file's whole record and slots, as file_row() fills them.
+function file_record(which) {
+    core.file_row(which);
+    return { overall: read_row().overall, slots: read_slots() };
 }

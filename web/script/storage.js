@@ -51,7 +51,7 @@ async function restore() {
         remembering = true;
         document.getElementById("remember").checked = true;
         entries = kept.map((copy) => ({ name: copy.name, size: copy.size, time: copy.time, bytes: new Uint8Array(copy.bytes) }));
-        update();
+        await update();
     }
 }
 

@@ -23,7 +23,7 @@ function reason_lines(which, entry) {
     if (entry.error !== undefined) {
         return [words.unreadable + " " + entry.error + " " + words.defaults, ""];
     }
-    if (entry.reason === 0) {
+    if (entry.reason === "valid") {
         return [words.file_valid, ""];
     }
     const check = c_text(core.check_line(which, language));
@@ -40,16 +40,10 @@ function change_text(before, after, change) {
     return change === "0" ? after : before + " → " + after + " (" + change + ")";
 }
 
-// The difference of two rates as shown ("57.94"), in their own decimals.
-function rate_change(before, after) {
-    const hundredths = (text) => BigInt(text.replace(".", ""));
-    const difference = hundredths(after) - hundredths(before);
-    const digits = (difference < 0n ? -difference : difference).toString().padStart(3, "0");
-    const text = digits.slice(0, -2) + "." + digits.slice(-2);
-    return difference === 0n ? "0" : (difference < 0n ? "-" : "+") + text;
-}
-
-function show_changes(before_entry, restart) {
+// What changed from the snapshot before (its copy `before_entry`, its
+// record `before`) to the one shown (`after`, with each slot's change),
+// as the step to it says (`step`, its row); nothing without one before.
+function show_changes(before_entry, before, after, step) {
     const box = document.getElementById("changes");
     box.hidden = before_entry === null;
     if (before_entry === null) {
@@ -58,52 +52,47 @@ function show_changes(before_entry, restart) {
     document.getElementById("earlier-source").textContent = fill("compared", before_entry.name);
     const list = document.getElementById("change-list");
     list.replaceChildren();
-    if (restart) {
+    if (step.step === "restart") {
         list.append(element("p", { id: "change-summary" }, words.restarted));
         return;
     }
-    if (core.compare_files() === 0) {
+    if (!step.changed) {
         list.append(element("p", { id: "change-summary" }, words.no_change));
         return;
     }
-    const was = overall_of(BEFORE);
-    const now = overall_of(SHOWN);
-    const field_of = (name) => fields.findIndex((field) => field.whole === name || field.slot === name);
+    const was = before.overall;
+    const now = after.overall;
     const summary = overall_list((name) => {
-        if (name === "win_rate") {
-            const rate = rate_change(was.win_rate, now.win_rate);
-            return [change_text(was.win_rate + "%", now.win_rate + "%", rate), { "data-change": rate }];
-        }
-        const change = c_text(core.change(0, field_of(name)));
-        return [change_text(String(was[name]), String(now[name]), change), { "data-change": change }];
+        const change = name === "win_rate" ? step.change.win_rate : signed_text(step.change[name]);
+        const unit = name === "win_rate" ? "%" : "";
+        return [change_text(was[name] + unit, now[name] + unit, change), { "data-change": change }];
     });
     summary.id = "change-summary";
     list.append(summary);
 
-    const before_slots = slots(BEFORE);
-    const after_slots = slots(SHOWN);
     const table = make_table(null, ["character", ...codes("slot")].map((name) => words[name]));
-    for (let index = 0; index < core.shown_slot_count(); ++index) {
-        if (core.changed(1 + index) === 0) {
-            continue;
+    after.slots.forEach((slot, index) => {
+        if (!slot.changed) {
+            return;
         }
-        const row = element("tr", { "data-slot": String(core.shown_slot(index)) });
-        row.append(element("th", { scope: "row", lang: "ja" }, after_slots[index].name));
+        const row = element("tr", { "data-slot": String(slot.slot) });
+        row.append(element("th", { scope: "row", lang: "ja" }, slot.name));
         for (const name of codes("slot")) {
-            const change = c_text(core.change(1 + index, field_of(name)));
-            cell(table, row, name, change_text(String(before_slots[index][name]), String(after_slots[index][name]), change),
+            const change = signed_text(slot.change[name]);
+            cell(table, row, name, change_text(String(before.slots[index][name]), String(slot[name]), change),
                 { "data-change": change });
         }
         table.tBodies[0].append(row);
-    }
+    });
     list.append(table);
 }
 
-function show_report(which) {
+// The report of file `which` and the figures of `record`, the same file's.
+function show_report(which, record) {
     const length = core.build_report_text(which);
     document.getElementById("report").textContent =
-        cp932.decode(new Uint8Array(core.memory.buffer, core.report_text(), length));
-    show_figures(which);
+        cp932.decode(new Uint8Array(core.memory.buffer, address.report_text, length));
+    show_figures(record);
 }
 
 function set_reason(code, line, detail) {
@@ -116,5 +105,5 @@ function set_reason(code, line, detail) {
 }
 
 function entry_code(entry) {
-    return entry.error !== undefined ? "unreadable" : c_text(core.reason_code(entry.reason));
+    return entry.error !== undefined ? "unreadable" : entry.reason;
 }

@@ -3,42 +3,54 @@
 
 let words = {}; // the page's words in the page's language, by code
 let fields = []; // the record's fields in the module's order: {whole, slot}, their words' codes
-let language = 0; // 0 English, 1 Japanese, as the module numbers them
+let language = 0; // its place in LANGUAGES
+let shown_slots = []; // {slot, name} of each shown slot, in report order
 
+// The page's languages, as the module numbers them.
+const LANGUAGES = ["en", "ja"];
+
+// The first of the browser's languages the page has, else English.
 function page_language() {
     for (const tag of navigator.languages || [navigator.language]) {
         const lower = String(tag).toLowerCase();
-        if (lower.startsWith("ja")) {
-            return 1;
-        }
-        if (lower.startsWith("en")) {
-            return 0;
+        const found = LANGUAGES.findIndex((code) => lower.startsWith(code));
+        if (found >= 0) {
+            return found;
         }
     }
     return 0;
 }
 
+// The words, all in one call: each code followed by its text.
 function load_words() {
-    const table = {};
-    for (let i = 0; ; ++i) {
-        const code = core.page_word_code(i);
-        if (code === 0) {
-            return table;
-        }
-        table[c_text(code)] = c_text(core.page_word(i, language));
+    const at = core.page_words(language);
+    if (!at) {
+        throw new Error("The page's words do not fit the module's room for them.");
     }
+    const list = c_texts(at);
+    const table = {};
+    for (let i = 0; i + 1 < list.length; i += 2) {
+        table[list[i]] = list[i + 1];
+    }
+    return table;
 }
 
 // Each field by the code of the word that names it for the whole record and
 // for a shown slot (null for the field a slot never holds).
 function load_fields() {
-    const code = (field, of) => {
-        const address = core.field_code(field, of);
-        return address === 0 ? null : c_text(address);
-    };
+    const list = c_texts(core.field_codes(), 2 * core.count_field_count());
+    const pairs = [];
+    for (let i = 0; i < list.length; i += 2) {
+        pairs.push({ whole: list[i] || null, slot: list[i + 1] || null });
+    }
+    return pairs;
+}
+
+// The shown slots in report order: each one's roster slot and name.
+function load_shown_slots() {
     const list = [];
-    for (let field = 0; field < core.count_field_count(); ++field) {
-        list.push({ whole: code(field, WHOLE_RECORD), slot: code(field, SLOT) });
+    for (let index = 0; index < core.shown_slot_count(); ++index) {
+        list.push({ slot: core.shown_slot(index), name: c_text(core.slot_name(index), cp932) });
     }
     return list;
 }
