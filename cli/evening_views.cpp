@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr char ARROW[] = " \xE2\x86\x92 "; // " → "
-
 // The time columns are as wide as "YYYY-MM-DD HH:MM".
 constexpr std::size_t TIME_WIDTH = 16;
 

@@ -9,33 +9,17 @@
 #include "cli/system.h"
 #include "report/match_step.h"
 #include "report/record_words.h"
-#include "report/roster_utf8.h"
 
 namespace {
 
 // The watch's own labels.
 constexpr char START_LABEL[] = "Start";
 constexpr char SUMMARY_LABEL[] = "Summary";
-constexpr char ARROW[] = " \xE2\x86\x92 "; // " → "
 
 // The figures as the report shows them.
 std::string figures_text(const RecordFigures& figures)
 {
     return figure_list(figures.overall, CountsOf::whole_record, RecordView::watch_line);
-}
-
-// Each character played, with its rating before and after.
-std::string played_text(const RecordFigures& before, const RecordFigures& after,
-                        const SnapshotStep& step)
-{
-    std::string out;
-    for (std::size_t i = 0; i < step.played_count; ++i) {
-        const std::size_t shown = step.played[i].shown;
-        out += (i == 0 ? "" : english(RecordWord::separator)) + utf8_name(step.played[i].slot) +
-               " " + full_digits(before.slots[shown].rating) + ARROW +
-               full_digits(after.slots[shown].rating);
-    }
-    return out;
 }
 
 // What changed: one match (match_step) as its result with its character
@@ -48,7 +32,7 @@ std::string change_text(const RecordFigures& before, const RecordFigures& after,
     if (step.kind == StepKind::restart) {
         return english(RecordWord::restart) + ": " + figures_text(after);
     }
-    const std::string played = played_text(before, after, step);
+    const std::string played = played_ratings(before, after, step, Language::english);
     const std::string in_brackets = played.empty() ? "" : " (" + played + ")";
     const MatchStep match = match_step(step.kind, before, after);
     if (match.is_match) {

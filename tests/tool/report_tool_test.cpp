@@ -672,14 +672,24 @@ TEST_F(ReportTool, HistoryOfCopies)
               "\"end\": null}},\n"
               "  \"peaks\": {\n    \"average_rating\": null,\n    \"slots\": []\n  }\n}\n");
 #ifndef _WIN32
-    // A folder that cannot be read is a skipped PATH; the rest is read (no
-    // permission means nothing to the superuser, who reads it all the same).
-    if (geteuid() != 0) {
+    // A folder that cannot be read is a skipped PATH; the rest is read. No
+    // permission means nothing to the superuser, who reads it all the same:
+    // as root the tool runs as nobody, in a user namespace of its own, where
+    // the machine allows one.
+    const std::vector<std::string> as_nobody = {"-U", QUILLMERE_REPORT_TOOL};
+    const bool as_root = geteuid() == 0;
+    if (!as_root ||
+        run_program("/usr/bin/unshare", {"-U", "/bin/true"}, folder_.string()).exit_code == 0) {
         std::filesystem::create_directory(folder_ / "noread");
         std::filesystem::permissions(folder_ / "noread", std::filesystem::perms::none);
-        const ProgramRun unreadable = run({"--history", "noread", "Rating-20240501T201500Z.sav"});
+        std::vector<std::string> arguments = {"--history", "noread", "Rating-20240501T201500Z.sav"};
+        if (as_root) {
+            arguments.insert(arguments.begin(), as_nobody.begin(), as_nobody.end());
+        }
+        const ProgramRun unreadable =
+            as_root ? run_program("/usr/bin/unshare", arguments, folder_.string()) : run(arguments);
         std::filesystem::permissions(folder_ / "noread", std::filesystem::perms::owner_all);
-        EXPECT_EQ(unreadable.exit_code, 1);
+        EXPECT_EQ(unreadable.exit_code, 1) << unreadable.errors;
         EXPECT_EQ(std::count(unreadable.output.begin(), unreadable.output.end(), '\n'), 9);
         EXPECT_TRUE(is_one_error_line(unreadable.errors, "noread: skipped: ")) << unreadable.errors;
     }
