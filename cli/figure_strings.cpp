@@ -5,6 +5,7 @@
 #include "cli/system.h"
 #include "report/change_list.h"
 #include "report/figure_text.h"
+#include "report/roster_utf8.h"
 #include "report/utc_time.h"
 
 std::string english(RecordWord name)
@@ -22,6 +23,20 @@ std::string figure_list(const RecordCounts& figures, CountsOf of, RecordView vie
 {
     char list[FIGURE_LIST_SIZE];
     return {list, write_figure_list(figures, of, view, Language::english, list, sizeof list)};
+}
+
+std::string played_ratings(const RecordFigures& before, const RecordFigures& after,
+                           const SnapshotStep& step, Language language)
+{
+    std::string out;
+    for (std::size_t i = 0; i < step.played_count; ++i) {
+        const std::size_t shown = step.played[i].shown;
+        out += (i == 0 ? "" : record_word(RecordWord::separator, language)) +
+               std::string(utf8_name(step.played[i].slot)) + " " +
+               full_digits(before.slots[shown].rating) + ARROW +
+               full_digits(after.slots[shown].rating);
+    }
+    return out;
 }
 
 std::string full_digits(const WideInteger& value)

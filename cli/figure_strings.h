@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "report/history.h"
+#include "report/language.h"
 #include "report/record_counts.h"
 #include "report/record_words.h"
 #include "report/shown_figures.h"
@@ -18,6 +20,14 @@ std::string english(RecordWord name);
 // English (write_change_list, write_figure_list): "Battles +7, Wins +4, ...".
 std::string change_list(const RecordCounts& change, CountsOf of, RecordView view);
 std::string figure_list(const RecordCounts& figures, CountsOf of, RecordView view);
+
+// " → ", between a figure before and after.
+inline constexpr char ARROW[] = " \xE2\x86\x92 ";
+
+// Each character `step` played with its rating before and after, joined by
+// the separator of `language`: "グラディナ 1728 → 1736, 澪那 1532 → 1525".
+std::string played_ratings(const RecordFigures& before, const RecordFigures& after,
+                           const SnapshotStep& step, Language language);
 
 // "-12", "1500".
 std::string full_digits(const WideInteger& value);

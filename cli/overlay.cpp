@@ -45,8 +45,6 @@ enum File : std::size_t {
 static_assert(data + 1 == OVERLAY_FILE_COUNT);
 inline constexpr std::size_t TEXT_FILE_COUNT = json;
 
-constexpr char ARROW[] = " \xE2\x86\x92 "; // " → "
-
 // "1728 → 1736 (+8)".
 std::string rating_move(const WideInteger& before, const WideInteger& after,
                         const WideInteger& change)
@@ -62,14 +60,7 @@ std::string several_matches(const RecordFigures& previous, const RecordFigures& 
     char list[FIGURE_LIST_SIZE];
     std::string out(list, write_change_list(step.change.overall, CountsOf::whole_record,
                                             RecordView::watch_line, language, list, sizeof list));
-    const char* separator = record_word(RecordWord::separator, language);
-    std::string played;
-    for (std::size_t i = 0; i < step.played_count; ++i) {
-        const std::size_t shown = step.played[i].shown;
-        played += (i == 0 ? "" : separator) + std::string(utf8_name(step.played[i].slot)) + " " +
-                  full_digits(previous.slots[shown].rating) + ARROW +
-                  full_digits(after.slots[shown].rating);
-    }
+    const std::string played = played_ratings(previous, after, step, language);
     return played.empty() ? out : out + " (" + played + ")";
 }
 

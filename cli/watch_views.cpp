@@ -9,33 +9,17 @@
 #include "cli/system.h"
 #include "report/match_step.h"
 #include "report/record_words.h"
-#include "report/roster_utf8.h"
 
 namespace {
 
 // The watch's own labels.
 constexpr char START_LABEL[] = "Start";
 constexpr char SUMMARY_LABEL[] = "Summary";
-constexpr char ARROW[] = " \xE2\x86\x92 "; // " → "
 
 // The figures as the report shows them.
 std::string figures_text(const RecordFigures& figures)
 {
     return figure_list(figures.overall, CountsOf::whole_record, RecordView::watch_line);
-}
-
-// Each character played, with its rating before and after.
-std::string played_text(const RecordFigures& before, const RecordFigures& after,
-                        const SnapshotStep& step)
-{
-    std::string out;
-    for (std::size_t i = 0; i < step.played_count; ++i) {
-        const std::size_t shown = step.played[i].shown;
-        out += (i == 0 ? "" : english(RecordWord::separator)) + utf8_name(step.played[i].slot) +
-               " " + full_digits(before.slots[shown].rating) + ARROW +
-               full_digits(after.slots[shown].rating);
-    }
-    return out;
 }
 
 // What changed: one match (match_step) as its result with its character
@@ -48,7 +32,7 @@ std::string change_text(const RecordFigures& before, const RecordFigures& after,
     if (step.kind == StepKind::restart) {
         return english(RecordWord::restart) + ": " + figures_text(after);
     }
-    const std::string played = played_text(before, after, step);
+    const std::string played = played_ratings(before, after, step, Language::english);
     const std::string in_brackets = played.empty() ? "" : " (" + played + ")";
     const MatchStep match = match_step(step.kind, before, after);
     if (match.is_match) {
@@ -106,22 +90,31 @@ std::string watch_start_line(const WatchFormat& format, std::int64_t time, const
 std::string watch_change_line(const WatchFormat& format, std::int64_t time,
                               const RecordFigures& before, const RecordFigures& after,
                               const SnapshotStep& step, const RecordFigures& session,
-                              const std::string* kept)
+                              const WatchRuns& runs, const std::string* kept)
 {
     if (format.json) {
         // A restart's changes too are the difference, as --since gives it.
         const RecordFigures changes =
             step.kind == StepKind::change ? step.change : figures_difference(after, before);
+        JsonValue session_json = changes_json(session);
+        session_json.members.push_back(
+            {"best_win_streak", json_written(full_digits(runs.best_win_streak))});
         return json_line(
             {{"time", time_json(time)},
              {"changes", changes_json(changes)},
              {"restart", json_written(step.kind == StepKind::restart ? "true" : "false")},
-             {"session", changes_json(session)},
+             {"streak", json_written(full_digits(runs.streak))},
+             {"session", std::move(session_json)},
              {"kept", kept_json(kept)}});
     }
+    // A streak of one says nothing a result does not.
+    const std::string streak =
+        runs.streak >= 2 || runs.streak <= -2
+            ? "  " + english(RecordWord::streak) + " " + signed_change(to_wide_integer(runs.streak))
+            : "";
     // The names go in as UTF-8 and the whole line is converted once.
     return ended(format, local_second(time) + "  " + change_text(before, after, step) + "  " +
-                             english(RecordWord::session) + ": " + session_text(session));
+                             english(RecordWord::session) + ": " + session_text(session) + streak);
 }
 
 std::string watch_summary_line(const WatchFormat& format, std::int64_t time,

@@ -275,7 +275,8 @@ const frame = () => new Promise((next) => requestAnimationFrame(() => requestAni
         most = Math.max(most, rows.length);
         for (const row of rows) {
             found.set(Number(row.getAttribute("aria-rowindex")), Object.assign(fields(row),
-                {time: row.dataset.time, step: row.dataset.step, file: row.dataset.file, start: row.dataset.start}));
+                {time: row.dataset.time, step: row.dataset.step, file: row.dataset.file, start: row.dataset.start,
+                 rule: getComputedStyle(row).borderTopWidth}));
         }
         if (found.size >= count || y > document.documentElement.scrollHeight) {
             break;
@@ -513,6 +514,8 @@ class PageTest:
             assert row["win_rate"] == figures["win_rate"] + "%", (row, figures)
             assert row["average"] == str(figures["average"]), (row, figures)
             assert row["step"] == snapshot["step"], (row, snapshot)
+            # A restart row is set apart by a rule above it.
+            assert (row["rule"] != "0px") == (snapshot["step"] == "restart"), row
             if snapshot["step"] == "restart":
                 assert row["change"] == "restart" and row["played"] == "", row
             elif snapshot["step"] == "change":
@@ -660,6 +663,9 @@ def folder_chooser(test):
     test.browser.run("const choice = document.getElementById('chart-character');"
                      "choice.value = '5'; choice.dispatchEvent(new Event('change'));")
     test.expect_history(paths, skipped=HISTORY_SKIPPED)
+    # Few points, far apart: every dot painted.
+    for chart in test.browser.run(CHARTS):
+        assert chart["painted"] == sum(len(points) for points in chart["series"].values()), chart
     page_csv = test.saved_csv()
     native = test.tool.history_csv(paths)
     assert page_csv == native, "CSV differs:\n page:   %r\n native: %r" % (page_csv, native)
@@ -709,6 +715,12 @@ def long_history(test):
     assert [row["time"] for row in rows] == [s["time"] for s in snapshots]
     # Only the rows in view and a screen or so either side are laid out.
     assert state["history_table"]["most"] < 100, state["history_table"]["most"]
+    # Half way down the table its heading row is still in view, at the top.
+    top = test.browser.run_async("""
+        const table = document.getElementById("history");
+        scrollTo(0, table.getBoundingClientRect().top + scrollY + table.offsetHeight / 2);
+        requestAnimationFrame(() => requestAnimationFrame(() => done(table.tHead.getBoundingClientRect().top)));""")
+    assert top == 0, top
     for row, snapshot in zip(rows, snapshots):
         assert row["battles"] == str(snapshot["figures"]["battles"]), (row, snapshot)
         assert row["average"] == str(snapshot["figures"]["average"]), (row, snapshot)
@@ -729,12 +741,12 @@ def long_history(test):
 # restarts marked; the chart's text sizes as shown on the screen.
 CHARTS = """
 return Array.from(document.querySelectorAll("#charts svg.chart"), (chart) => ({
-    series: Object.fromEntries(Array.from(chart.querySelectorAll("g[class]:not(.restart)"), (group) => [
+    series: Object.fromEntries(Array.from(chart.querySelectorAll("g[class]:not(.restart):not(.peak)"), (group) => [
         group.getAttribute("class"), Array.from(group.querySelectorAll("circle"), (point) =>
             [point.dataset.time, point.querySelector("title").textContent])])),
     lines: Array.from(chart.querySelectorAll("polyline"), (line) => line.getAttribute("class")),
     restarts: Array.from(chart.querySelectorAll("g.restart"), (mark) => mark.dataset.time),
-    painted: chart.querySelectorAll("circle:not(.quiet)").length,
+    painted: chart.querySelectorAll("g:not(.peak) > circle:not(.quiet)").length,
     smallest_text: Math.min(...Array.from(chart.querySelectorAll("text"), (text) =>
         parseFloat(getComputedStyle(text).fontSize) * chart.getBoundingClientRect().width / chart.viewBox.baseVal.width)),
     axis: chart.querySelector("text:last-of-type").textContent,
@@ -1124,14 +1136,33 @@ def policy(test):
 
 def states(test):
     """The page's states, each with how to reach it from the one before:
-    empty, one file, a comparison, a history, an invalid file."""
+    empty, one file, a comparison, a history, its record copied as text,
+    asked whether to forget it, an invalid file (once it is forgotten)."""
     paths = history_paths(test.folder)
     snapshots, _ = read_history(paths)
+
+    def click(control, condition, what):
+        test.browser.driver.find_element("id", control).click()
+        test.browser.wait_for(condition, what)
+
+    def ask_to_forget():
+        click("remember", "true", "remember")
+        deadline = time.monotonic() + 30
+        while test.browser.run_async(COPIES_KEPT) != len(snapshots) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        click("forget", "!document.getElementById('forget-ask').hidden", "the question")
+
+    def forget_and_choose(name):
+        click("forget-yes", "!document.getElementById('remember').checked", "forgetting")
+        test.choose("file", name)
+
     return [("empty", lambda: None),
             ("one file", lambda: test.choose("file", "valid.sav")),
             ("a comparison", lambda: test.choose_many([test.path("valid.sav"), test.path("after.sav")], 2)),
             ("a history", lambda: test.choose_many(paths, len(snapshots))),
-            ("an invalid file", lambda: test.choose("file", "picture.png"))]
+            ("copied as text", lambda: click("copy-text", "!document.getElementById('copy-shown').hidden", "copy")),
+            ("asked to forget", ask_to_forget),
+            ("an invalid file", lambda: forget_and_choose("picture.png"))]
 
 
 def each_state(test):
@@ -1143,6 +1174,11 @@ def each_state(test):
         found += ["%s: %s" % (title, line) for line in test.browser.audit()]
         if test.browser.phone:
             found += ["%s: wider than its box: %s" % (title, line) for line in test.browser.run(OVERFLOWING)]
+    # Each level of heading smaller than the one above it.
+    sizes = test.browser.run("return ['h1', 'h2', 'h3'].map((name) => "
+                             "parseFloat(getComputedStyle(document.querySelector(name)).fontSize))")
+    if not sizes[0] > sizes[1] > sizes[2]:
+        found.append("headings h1, h2, h3 of %s px" % sizes)
     # On a phone the next tap under "Remember" is not Forget.
     gap = test.browser.run("return document.getElementById('forget').getBoundingClientRect().top - "
                            "document.getElementById('remember').closest('label').getBoundingClientRect().bottom")

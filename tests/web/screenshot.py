@@ -23,18 +23,21 @@ DAY = 86400
 
 
 def write_evenings(folder, count=24):
-    """A player's copies, one an evening, each after a few matches with one
-    or two characters; seeded, so the picture is the same every time."""
+    """A player's copies, two an evening an hour or so apart, each after a
+    few matches with one or two characters; seeded, so the picture is the
+    same every time."""
     rng = random.Random(17)
     slots = dict(BEFORE)
     for day in range(count):
-        played = rng.sample([0, 2, 4, 7, 11], rng.choice([1, 2]))
-        slots = session(slots, played, rng.randint(1, 6))
-        path = os.path.join(folder, "Rating-%02d.sav" % day)
-        with open(path, "wb") as file:
-            file.write(sealed(image_words(slots)))
         seconds = MAY_FIRST + day * DAY + rng.randint(0, 3 * 3600)
-        os.utime(path, (seconds, seconds))
+        for part in range(2):
+            played = rng.sample([0, 2, 4, 7, 11], rng.choice([1, 2]))
+            slots = session(slots, played, rng.randint(1, 4))
+            path = os.path.join(folder, "Rating-%02d-%d.sav" % (day, part))
+            with open(path, "wb") as file:
+                file.write(sealed(image_words(slots)))
+            seconds += part * rng.randint(40 * 60, 2 * 3600)
+            os.utime(path, (seconds, seconds))
 
 
 def main():

@@ -24,30 +24,25 @@ const UNIT_SECONDS = { minute: 60, hour: 3600, day: 86400, week: 7 * 86400, mont
 // The least room between two labelled ticks, in the chart's pixels.
 const TICK_ROOM = 56;
 
+// The calendar's units as Date names them, largest first, and where each
+// unit of a step stands among them.
+const UNITS = ["FullYear", "Month", "Date", "Hours", "Minutes"];
+const UNIT_OF = { year: 0, month: 1, week: 2, day: 2, hour: 3, minute: 4 };
+
 // The start of the step of `count` units that holds `date`, in the viewer's
-// time zone (weeks begin on Monday).
+// time zone: the smaller units at their least, weeks from Monday, days
+// from the day itself.
 function step_start(date, unit, count) {
     const start = new Date(date.getTime());
-    const down = (value) => Math.floor(value / count) * count;
+    const at = UNIT_OF[unit];
     start.setSeconds(0, 0);
-    if (unit === "minute") {
-        start.setMinutes(down(start.getMinutes()));
-        return start;
+    for (let k = at + 1; k < UNITS.length; ++k) {
+        start["set" + UNITS[k]](k === 2 ? 1 : 0);
     }
-    start.setMinutes(0);
-    if (unit === "hour") {
-        start.setHours(down(start.getHours()));
-        return start;
-    }
-    start.setHours(0);
-    if (unit === "day" || unit === "week") {
-        start.setDate(start.getDate() - (unit === "week" ? (start.getDay() + 6) % 7 : 0));
-        return start;
-    }
-    start.setDate(1);
-    start.setMonth(unit === "month" ? down(start.getMonth()) : 0);
-    if (unit === "year") {
-        start.setFullYear(down(start.getFullYear()));
+    if (unit === "week") {
+        start.setDate(start.getDate() - (start.getDay() + 6) % 7);
+    } else if (unit !== "day") {
+        start["set" + UNITS[at]](Math.floor(start["get" + UNITS[at]]() / count) * count);
     }
     return start;
 }
@@ -55,18 +50,8 @@ function step_start(date, unit, count) {
 // `count` units after `date`, in the viewer's time zone.
 function step_after(date, unit, count) {
     const next = new Date(date.getTime());
-    const days = { day: 1, week: 7 }[unit];
-    if (unit === "minute") {
-        next.setMinutes(next.getMinutes() + count);
-    } else if (unit === "hour") {
-        next.setHours(next.getHours() + count);
-    } else if (days) {
-        next.setDate(next.getDate() + days * count);
-    } else if (unit === "month") {
-        next.setMonth(next.getMonth() + count);
-    } else {
-        next.setFullYear(next.getFullYear() + count);
-    }
+    const name = UNITS[UNIT_OF[unit]];
+    next["set" + name](next["get" + name]() + count * (unit === "week" ? 7 : 1));
     return next;
 }
 
@@ -226,17 +211,19 @@ function line_chart(title, times, stamps, series, base, y_label, restarts) {
             piece.push(at(i));
         });
         end_piece();
-        const apart = line.kept.every((i, k) => k === 0 || x(times[i]) - x(times[line.kept[k - 1]]) >= 6);
+        // A dot is painted only where it stands 6 pixels or more from the
+        // points beside it.
+        const xs = line.kept.map((i) => x(times[i]));
         const group = svg_element("g", { class: line.class });
-        for (const i of line.kept) {
-            const point = svg_element("circle", { cx: x(times[i]).toFixed(1), cy: y(line.values[i]).toFixed(1),
+        line.kept.forEach((i, k) => {
+            const point = svg_element("circle", { cx: xs[k].toFixed(1), cy: y(line.values[i]).toFixed(1),
                 r: 2.5, "data-time": stamps[i], "data-value": line.texts[i] });
-            if (!apart) {
+            if (xs[k] - (k > 0 ? xs[k - 1] : -99) < 6 || (k + 1 < xs.length ? xs[k + 1] : 1e9) - xs[k] < 6) {
                 point.setAttribute("class", "quiet");
             }
             point.append(svg_element("title", {}, local_time(times[i]) + ": " + line.name + " " + line.texts[i]));
             group.append(point);
-        }
+        });
         image.append(group);
         if (line.peak !== undefined) {
             const [at, level] = [x(times[line.peak]), y(line.values[line.peak])];
