@@ -183,7 +183,7 @@ bool file_state(const std::string& path, FileState& state, bool& missing, std::s
         return false;
     }
     if (S_ISDIR(status.st_mode)) {
-        error = "is a folder";
+        error = std::strerror(EISDIR); // as a read of it says
         return false;
     }
     state = state_of(status);
@@ -234,7 +234,7 @@ bool read_shared(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_S
     if (!ok) {
         error = std::strerror(errno);
     } else if (S_ISDIR(status.st_mode)) {
-        error = "is a folder";
+        error = std::strerror(EISDIR); // as a read of it says
         ok = false;
     }
     count = 0;

@@ -233,6 +233,17 @@ void put_session(RowOut& row, const Session& session)
     put_text(row, "\r\n", 2);
 }
 
+// A row put from `offset` on: its new bytes added to `written`; true when
+// the row is whole (the next starts at its beginning), else `offset` moves
+// past what went in and the row goes on in the next buffer.
+bool row_written(const RowOut& row, std::size_t& offset, std::size_t& written)
+{
+    const std::size_t taken = row.position > offset ? row.position - offset : 0;
+    written += taken;
+    offset = row.full ? offset + taken : 0;
+    return !row.full;
+}
+
 } // namespace
 
 // `out` is written through each row's RowOut.
@@ -248,13 +259,8 @@ std::size_t write_history_csv(const History& history, HistoryCsvCursor& cursor, 
         } else {
             put_snapshot(row, history, cursor.row - 1);
         }
-        const std::size_t taken = row.position > cursor.offset ? row.position - cursor.offset : 0;
-        written += taken;
-        if (row.full) {
-            cursor.offset += taken;
-        } else {
+        if (row_written(row, cursor.offset, written)) {
             ++cursor.row;
-            cursor.offset = 0;
         }
     }
     return written;
@@ -277,13 +283,8 @@ std::size_t write_sessions_csv(const History& history, std::int64_t gap_seconds,
             put_session(row, session);
             next = session.last + 1;
         }
-        const std::size_t taken = row.position > cursor.offset ? row.position - cursor.offset : 0;
-        written += taken;
-        if (row.full) {
-            cursor.offset += taken;
-        } else {
+        if (row_written(row, cursor.offset, written)) {
             ++cursor.row;
-            cursor.offset = 0;
             cursor.first = next;
         }
     }

@@ -13,7 +13,8 @@ killed watch left. Then: saves in two halves, and two saves, within one
 second on a file system of whole-second times (a loop-mounted ext3 image
 where the machine allows, else times set back after each write); two
 watches keeping into one folder; trouble after the start said once each
-way; a file time before 1970; natively, SIGHUP.
+way; a file time before 1970; a folder in the file's place, said in the
+words --check gives; natively, SIGHUP.
 
     watch_test.py WRITER COMMAND...
 
@@ -348,6 +349,16 @@ def after_start(command, root, rng, expect, native):
         True)
     expect("far time: kept", start.get("kept", "").startswith("Rating-"), True)
     expect("far time: said once", len(errors.splitlines()), 1)
+    # A folder where the file should be: said at the first look, in the
+    # words --check gives for it.
+    os.remove(path)
+    path.mkdir()
+    code, lines, errors, _ = watch(command, folder, 0, timeout=10, keep="kept-folder")
+    checked = subprocess.run(command + ["--check", "Rating.sav"], cwd=folder, capture_output=True)
+    path.rmdir()
+    expect("a folder: exit status", code, 0)
+    expect("a folder: said once, as --check says it", errors.splitlines(),
+           [checked.stderr.decode(errors="replace").rstrip() + "; waiting for a valid file"])
 
 
 def evening(command, root, rng, expect):
