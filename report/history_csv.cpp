@@ -290,4 +290,3 @@ std::size_t write_sessions_csv(const History& history, std::int64_t gap_seconds,
     }
     return written;
 }
-// NOLINTEND(readability-non-const-parameter)
