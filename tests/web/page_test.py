@@ -12,6 +12,8 @@ request.
 
     page_test.py PAGE REPORT_TOOL [WORD...]   (WORD: only the cases whose titles hold it)"""
 import base64
+import csv
+import io
 import json
 import os
 import random
@@ -736,6 +738,35 @@ def long_history(test):
     test.expect_no_problems()
 
 
+
+# Copy names a spreadsheet would run as formulas, and a plain one.
+FORMULA_NAMES = ['=HYPERLINK("http:x","y").sav', "+cmd.sav", "-2.sav", "@sum.sav", "\tgap.sav",
+                 "plain.sav"]
+
+
+def formula_names(test):
+    """Dropped copies whose names begin as a formula does: the page's CSV is
+    the tool's byte for byte, each such name behind a leading quote."""
+    folder = os.path.join(test.folder, "formulas")
+    os.makedirs(folder, exist_ok=True)
+    slots, contents, times = dict(BEFORE), [], []
+    for i, name in enumerate(FORMULA_NAMES):
+        slots = session(slots, [0], 1 + i)
+        data = sealed(image_words(slots))
+        seconds = MAY_FIRST + 3600 * i
+        with open(os.path.join(folder, name), "wb") as file:
+            file.write(data)
+        os.utime(os.path.join(folder, name), (seconds, seconds))
+        contents.append(base64.b64encode(data).decode("ascii"))
+        times.append(seconds * 1000)
+    test.browser.run(DROP, FORMULA_NAMES, contents, times)
+    test.wait_history(len(FORMULA_NAMES))
+    page_csv = test.saved_csv()
+    assert page_csv == test.tool.history_csv([os.path.join(folder, n) for n in FORMULA_NAMES]), page_csv
+    rows = list(csv.reader(io.StringIO(page_csv.decode("utf-8-sig"), newline="")))[1:]
+    assert [row[1] for row in rows] == ["'" + n for n in FORMULA_NAMES[:-1]] + [FORMULA_NAMES[-1]], rows
+    test.expect_no_problems()
+
 # What each chart draws, read back from its elements: for each series its
 # points' times and their titles' figures, the pieces of its line, and the
 # restarts marked; the chart's text sizes as shown on the screen.
@@ -1238,6 +1269,7 @@ CASES = [("each file", each_file, "en-US"), ("before and after", before_and_afte
          ("a folder and a file dragged", folder_dropped, "en-US"),
          ("a folder and its history", folder_chooser, "en-US"),
          ("a long history", long_history, "en-US"),
+         ("names a spreadsheet would run", formula_names, "en-US"),
          ("remembered on this device", remember, "en-US"),
          ("the file chosen is the file judged", chosen_is_judged, "en-US"),
          ("copy as text", copy_as_text, "en-US"),
