@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/copy_folder.h"
+#include "cli/evening_views.h"
 #include "cli/history_views.h"
 #include "cli/system.h"
 #include "cli/tool_output.h"
@@ -136,7 +137,24 @@ bool print_csv(const History& history)
     }
 }
 
-bool print_json(const History& history, const std::vector<SkippedCopy>& skipped)
+bool print_sessions_csv(const History& history, std::int64_t gap_seconds)
+{
+    SessionsCsvCursor cursor{0, 0, 0};
+    std::string out(OUTPUT_BATCH, '\0');
+    for (;;) {
+        const std::size_t written =
+            write_sessions_csv(history, gap_seconds, cursor, out.data(), out.size());
+        if (written == 0) {
+            return true;
+        }
+        if (print(out.substr(0, written), false, VALID) != VALID) {
+            return false;
+        }
+    }
+}
+
+bool print_json(const History& history, const std::vector<SkippedCopy>& skipped,
+                std::int64_t gap_seconds)
 {
     std::string out = history_json_start();
     for (std::size_t i = 0; i < history.count; ++i) {
@@ -149,7 +167,17 @@ bool print_json(const History& history, const std::vector<SkippedCopy>& skipped)
     for (std::size_t i = 0; i < skipped.size(); ++i) {
         out += history_json_skipped(skipped[i], i == 0);
     }
-    out += history_json_end(!skipped.empty());
+    out += history_json_skipped_end(!skipped.empty());
+    out += history_json_sessions_start();
+    for (std::size_t first = 0; first < history.count;) {
+        const Session session = session_at(history, first, gap_seconds);
+        out += history_json_session(session, first == 0);
+        if (!flush(out, false, false)) {
+            return false;
+        }
+        first = session.last + 1;
+    }
+    out += history_json_evening_end(history.count > 0, history);
     return flush(out, false, true);
 }
 
@@ -162,6 +190,22 @@ bool print_text(const History& history, bool cp932)
         if (!flush(out, cp932, false)) {
             return false;
         }
+    }
+    out += history_summary_text(history, line_end, cp932);
+    return flush(out, cp932, true);
+}
+
+bool print_sessions_text(const History& history, std::int64_t gap_seconds, bool cp932)
+{
+    const char* line_end = cp932 ? "\r\n" : LINE_END;
+    std::string out = history.count > 0 ? sessions_text_header(line_end) : "";
+    for (std::size_t first = 0; first < history.count;) {
+        const Session session = session_at(history, first, gap_seconds);
+        out += session_text_row(session, line_end, cp932);
+        if (!flush(out, cp932, false)) {
+            return false;
+        }
+        first = session.last + 1;
     }
     return flush(out, cp932, true);
 }
@@ -188,10 +232,13 @@ int run_history(const Options& options)
     order_history(history);
 
     bool printed = false;
-    if (options.csv) {
+    if (options.sessions) {
+        printed = options.csv ? print_sessions_csv(history, options.gap_seconds)
+                              : print_sessions_text(history, options.gap_seconds, options.cp932);
+    } else if (options.csv) {
         printed = print_csv(history);
     } else if (options.json) {
-        printed = print_json(history, skipped);
+        printed = print_json(history, skipped, options.gap_seconds);
     } else {
         printed = print_text(history, options.cp932);
     }

@@ -151,7 +151,7 @@ std::string history_json_skipped(const SkippedCopy& skipped, bool first)
     return (first ? "\n    " : ",\n    ") + json_text(copy, JsonLayout::one_line);
 }
 
-std::string history_json_end(bool any_skipped)
+std::string history_json_skipped_end(bool any_skipped)
 {
-    return std::string(any_skipped ? "\n  ]" : "]") + "\n}\n";
+    return any_skipped ? "\n  ]" : "]";
 }

@@ -18,11 +18,12 @@ std::string history_text_header(const char* line_end);
 std::string history_text_row(const History& history, std::size_t index, const char* line_end,
                              bool cp932);
 
-// {"snapshots": [...], "skipped": [...]}: the document's start, the
+// {"snapshots": [...], "skipped": [...], ...}: the document's start, the
 // snapshot entries[index] on a line of its own, the part between the lists,
-// one skipped copy, and the end.
+// one skipped copy, and the skipped list's end; the evening's members and
+// the document's end follow (cli/evening_views.h).
 std::string history_json_start();
 std::string history_json_snapshot(const History& history, std::size_t index);
 std::string history_json_between(bool any_snapshot);
 std::string history_json_skipped(const SkippedCopy& skipped, bool first);
-std::string history_json_end(bool any_skipped);
+std::string history_json_skipped_end(bool any_skipped);

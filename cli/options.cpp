@@ -13,6 +13,8 @@ enum class Option {
     since,
     history,
     csv,
+    sessions,
+    gap,
     watch,
     keep,
     interval,
@@ -23,7 +25,7 @@ enum class Option {
     version
 };
 
-inline constexpr std::size_t OPTION_COUNT = 13;
+inline constexpr std::size_t OPTION_COUNT = 15;
 
 struct OptionRow {
     Option option;
@@ -46,6 +48,11 @@ constexpr OptionRow OPTIONS[] = {
      "the record over time from copies: each PATH a file or a folder of .sav files",
      &Options::history},
     {Option::csv, "--csv", nullptr, nullptr, "the history as CSV, for spreadsheets", &Options::csv},
+    {Option::sessions, "--sessions", nullptr, nullptr,
+     "with --history, a row per session instead of per snapshot", &Options::sessions},
+    {Option::gap, "--gap", nullptr, "HOURS",
+     "with --history --sessions, --history --json or --watch, the hours without a snapshot "
+     "that end a session (default 4, at least 0.01)"},
     {Option::watch, "--watch", nullptr, "FILE",
      "follow FILE while the game writes it, until interrupted", nullptr, &Options::watch},
     {Option::keep, "--keep", nullptr, "DIR", "with --watch, keep each new snapshot in DIR", nullptr,
@@ -87,7 +94,7 @@ const Conflict CONFLICTS[] = {
     {Option::check, Option::since},   {Option::history, Option::watch},
     {Option::history, Option::since}, {Option::watch, Option::since},
     {Option::history, Option::check}, {Option::watch, Option::check},
-    {Option::csv, Option::json},
+    {Option::csv, Option::json},      {Option::sessions, Option::json},
 };
 
 // Options that mean something only beside another.
@@ -99,7 +106,7 @@ struct Requirement {
 const Requirement REQUIREMENTS[] = {
     {Option::keep, Option::watch},    {Option::interval, Option::watch},
     {Option::overlay, Option::watch}, {Option::language, Option::overlay},
-    {Option::csv, Option::history},
+    {Option::csv, Option::history},   {Option::sessions, Option::history},
 };
 
 // The FILEs each mode takes besides its option's value, and whether
@@ -153,8 +160,9 @@ std::string lower_case(std::string text)
 }
 
 // "1", "0.05", "2.5": decimal digits with at most one point, no sign or
-// exponent; digits past the sixth decimal are dropped (below a microsecond).
-bool parse_seconds(const std::string& text, std::uint64_t& microseconds)
+// exponent, in millionths; digits past the sixth decimal are dropped. A
+// whole part past `most` gives most + 1, for the caller to refuse.
+bool parse_millionths(const std::string& text, std::uint64_t most, std::uint64_t& millionths)
 {
     std::uint64_t whole = 0;
     std::uint64_t fraction = 0;
@@ -172,9 +180,8 @@ bool parse_seconds(const std::string& text, std::uint64_t& microseconds)
         digits = true;
         const auto digit = static_cast<std::uint64_t>(c - '0');
         if (!point) {
-            if (whole > LONGEST_INTERVAL / 1000000) {
-                whole = LONGEST_INTERVAL; // past the longest: refused below
-                continue;
+            if (whole > most) {
+                continue; // past the most: refused below
             }
             whole = whole * 10 + digit;
         } else if (scale > 1) {
@@ -185,10 +192,13 @@ bool parse_seconds(const std::string& text, std::uint64_t& microseconds)
     if (!digits) {
         return false;
     }
-    microseconds =
-        whole > LONGEST_INTERVAL / 1000000 ? LONGEST_INTERVAL + 1 : whole * 1000000 + fraction;
+    millionths = whole > most ? (most + 1) * 1000000 : whole * 1000000 + fraction;
     return true;
 }
+
+// Any gap longer than the years 1970 ... 9999 ends no session: longer ones
+// are taken as this many hours.
+constexpr std::uint64_t LONGEST_GAP_HOURS = 100000000;
 
 bool apply(const OptionRow& row, const std::string& value, Options& options, std::string& error)
 {
@@ -201,7 +211,7 @@ bool apply(const OptionRow& row, const std::string& value, Options& options, std
         return true;
     }
     if (row.option == Option::interval) {
-        if (!parse_seconds(value, options.interval_microseconds)) {
+        if (!parse_millionths(value, LONGEST_INTERVAL / 1000000, options.interval_microseconds)) {
             error = "--interval takes seconds as a decimal number ('" + value + "')";
             return false;
         }
@@ -210,6 +220,24 @@ bool apply(const OptionRow& row, const std::string& value, Options& options, std
             error = "--interval is at least 0.01 and at most 86400 seconds ('" + value + "')";
             return false;
         }
+        return true;
+    }
+    if (row.option == Option::gap) {
+        std::uint64_t millionths = 0;
+        if (!parse_millionths(value, LONGEST_GAP_HOURS, millionths)) {
+            error = "--gap takes hours as a decimal number ('" + value + "')";
+            return false;
+        }
+        if (millionths < SHORTEST_GAP) {
+            error = "--gap is at least 0.01 hours ('" + value + "')";
+            return false;
+        }
+        // Whole seconds: a snapshot's time is one, so a gap of 36.36 s ends
+        // a session where 37 s pass, as one of 36 s does.
+        const std::uint64_t hours =
+            millionths > LONGEST_GAP_HOURS * 1000000 ? LONGEST_GAP_HOURS * 1000000 : millionths;
+        options.gap_seconds =
+            static_cast<std::int64_t>(hours / 1000000 * 3600 + hours % 1000000 * 3600 / 1000000);
         return true;
     }
     const std::string name = lower_case(value);
@@ -361,6 +389,13 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
             return false;
         }
     }
+    // --gap splits the sessions a history shows (as rows or in its JSON)
+    // or a watch follows.
+    if (given[static_cast<std::size_t>(Option::gap)] && !options.watch.has_value() &&
+        !(options.history && (options.sessions || options.json))) {
+        error = "--gap goes only with --history --sessions, --history --json or --watch";
+        return false;
+    }
     if (options.cp932 && (options.json || options.csv)) {
         error = std::string(options.json ? "JSON" : "CSV") +
                 " is always UTF-8: --encoding=cp932 does not go with " +
@@ -372,16 +407,17 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
 
 std::string help_text(const char* line_end)
 {
-    std::string text = std::string("usage: quillmere-report [OPTION]... [FILE]...") + line_end +
-                       "       quillmere-report --since OLD [--json] FILE" + line_end +
-                       "       quillmere-report --history [--csv | --json] PATH..." + line_end +
-                       "       quillmere-report --watch FILE [--keep DIR] [--interval SECONDS] "
-                       "[--json]" +
-                       line_end + "                       [--overlay DIR [--language ja|en]]" +
-                       line_end +
-                       "Shows the rating file FILE (default Rating.sav in the current folder) "
-                       "as the report window does." +
-                       line_end + line_end;
+    std::string text =
+        std::string("usage: quillmere-report [OPTION]... [FILE]...") + line_end +
+        "       quillmere-report --since OLD [--json] FILE" + line_end +
+        "       quillmere-report --history [--csv | --json] PATH..." + line_end +
+        "       quillmere-report --history --sessions [--gap HOURS] [--csv] PATH..." + line_end +
+        "       quillmere-report --watch FILE [--keep DIR] [--interval SECONDS] "
+        "[--gap HOURS] [--json]" +
+        line_end + "                       [--overlay DIR [--language ja|en]]" + line_end +
+        "Shows the rating file FILE (default Rating.sav in the current folder) "
+        "as the report window does." +
+        line_end + line_end;
     for (const OptionRow& row : OPTIONS) {
         std::string left = std::string("  ") + row.name;
         if (row.short_name != nullptr) {

@@ -7,18 +7,21 @@
 #include <vector>
 
 #include "report/language.h"
+#include "report/sessions.h"
 
 struct Options {
     // The FILEs (or with --history the PATHs) in order, repeats kept; a
     // report or check of none reads Rating.sav here.
     std::vector<std::string> files;
-    std::optional<std::string> since;              // --since: the older file
-    std::optional<std::string> watch;              // --watch: the followed file
-    std::optional<std::string> keep;               // --keep: the folder kept snapshots go into
-    std::optional<std::string> overlay;            // --overlay: the overlay's folder
-    Language language = Language::japanese;        // --language: the overlay's words
-    std::uint64_t interval_microseconds = 1000000; // --interval, for --watch
+    std::optional<std::string> since;               // --since: the older file
+    std::optional<std::string> watch;               // --watch: the followed file
+    std::optional<std::string> keep;                // --keep: the folder kept snapshots go into
+    std::optional<std::string> overlay;             // --overlay: the overlay's folder
+    Language language = Language::japanese;         // --language: the overlay's words
+    std::uint64_t interval_microseconds = 1000000;  // --interval, for --watch
+    std::int64_t gap_seconds = SESSION_GAP_SECONDS; // --gap, for --history and --watch
     bool history = false;
+    bool sessions = false; // --sessions: a row per session
     bool check = false;
     bool json = false;
     bool csv = false;
@@ -30,6 +33,9 @@ struct Options {
 // The shortest and longest --interval, in microseconds.
 inline constexpr std::uint64_t SHORTEST_INTERVAL = 10000;
 inline constexpr std::uint64_t LONGEST_INTERVAL = 86400000000;
+
+// The shortest --gap, in millionths of an hour (0.01 hours).
+inline constexpr std::uint64_t SHORTEST_GAP = 10000;
 
 // Options in any order, before or after the files; "--" ends them. Each
 // option at most once. False with the reason in `error` for bad usage: an

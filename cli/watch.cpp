@@ -9,6 +9,7 @@
 #include "cli/record_views.h"
 #include "cli/system.h"
 #include "cli/tool_output.h"
+#include "cli/watch_evening.h"
 #include "cli/watch_views.h"
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"
@@ -42,6 +43,15 @@ struct Watch {
     // or the latest restart) and what the stretches before it added.
     RecordFigures stretch_start{};
     RecordFigures earlier_stretches{};
+    // The runs, and the gap that ends a session: the last snapshot's time,
+    // and whether a save has come since the session began (the first
+    // snapshot, or the first save after a gap).
+    WatchEvening evening{};
+    std::int64_t gap_seconds = SESSION_GAP_SECONDS;
+    std::int64_t last_time = 0;
+    bool session_open = false;
+    // With --keep, the last session of the copies DIR already held.
+    CarriedSession carried;
     // The file's state when it was last read and taken as seen (have_read:
     // valid, or invalid for RETRY_MICROSECONDS), and a changed state seen
     // once (have_candidate).
@@ -145,24 +155,52 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
     if (!watch.started) {
         line = watch_start_line(watch.format, time, image, kept);
         watch.stretch_start = figures;
+        const CarriedSession& carried = watch.carried;
+        if (carried.found && !session_ended(carried.newest_time, time, watch.gap_seconds)) {
+            // A watch started again mid-evening: the session goes on from
+            // the newest kept copy, as the folder's history reads it.
+            watch.earlier_stretches = carried.played;
+            watch.stretch_start = carried.newest;
+            watch.evening = carried.evening;
+            const SnapshotStep since = step_between(carried.newest, figures, false);
+            if (since.kind == StepKind::restart) {
+                watch.earlier_stretches = session_of(watch, carried.newest);
+                watch.stretch_start = figures;
+            }
+            follow_evening(watch.evening, since, carried.newest_time, time);
+        }
         watch.started = true;
         watch.shown = overlay_at_start(figures);
     } else {
+        if (!watch.session_open) {
+            // The first save after a gap begins a session with its own step.
+            watch.earlier_stretches = {};
+            watch.stretch_start = watch.last_figures;
+            begin_session(watch.evening);
+        }
         if (step.kind == StepKind::restart) {
             // The session goes on from the new file.
             watch.earlier_stretches = session_of(watch, watch.last_figures);
             watch.stretch_start = figures;
         }
+        follow_evening(watch.evening, step, watch.last_time, time);
+        const WatchRuns runs{watch.evening.runs.current,
+                             watch.evening.session_runs.longest_win.length};
         line = watch_change_line(watch.format, time, watch.last_figures, figures, step,
-                                 session_of(watch, figures), kept);
+                                 session_of(watch, figures), runs, kept);
         watch.shown = overlay_after_step(watch.shown, watch.last_figures, figures, step,
                                          session_of(watch, figures), watch.overlay.language);
     }
+    // The overlay's streak and session are the watch's, a carried session's too.
+    watch.shown.runs = watch.evening.runs;
+    watch.shown.session = session_of(watch, figures).overall;
     if (watch.overlaying) {
         update_overlay(watch.overlay, watch.shown);
     }
     std::memcpy(watch.last, bytes, RATING_IMAGE_SIZE);
     watch.last_figures = figures;
+    watch.last_time = time;
+    watch.session_open = true;
     return print(line, watch.format.cp932, VALID) == VALID;
 }
 
@@ -277,11 +315,13 @@ int run_watch(const Options& options)
     watch.interval = options.interval_microseconds;
     watch.keeping = options.keep.has_value();
     watch.kept.folder = options.keep.value_or("");
+    watch.gap_seconds = options.gap_seconds;
     // Made and cleaned now; when that fails, each snapshot tries again and
-    // says why it was not kept.
+    // says why it was not kept. Its newest copies may carry a session on.
     if (watch.keeping) {
         std::string error;
         prepare_kept_folder(watch.kept, error);
+        watch.carried = last_kept_session(watch.kept.folder, watch.gap_seconds);
     }
     if (options.overlay.has_value()) {
         watch.overlaying = true;
@@ -293,9 +333,20 @@ int run_watch(const Options& options)
             return FAILED;
         }
         first = false;
+        // A gap without a save ends the session: its summary now, and the
+        // next save begins another.
+        const std::int64_t now = current_time_seconds();
+        if (watch.session_open && session_ended(watch.last_time, now, watch.gap_seconds)) {
+            watch.session_open = false;
+            if (print(watch_summary_line(watch.format, now, session_of(watch, watch.last_figures)),
+                      options.cp932, VALID) != VALID) {
+                return FAILED;
+            }
+        }
     } while (wait_unless_interrupted(options.interval_microseconds));
-    const RecordFigures session =
-        watch.started ? session_of(watch, watch.last_figures) : RecordFigures{};
+    const RecordFigures session = watch.started && watch.session_open
+                                      ? session_of(watch, watch.last_figures)
+                                      : RecordFigures{};
     return print(watch_summary_line(watch.format, current_time_seconds(), session), options.cp932,
                  VALID);
 }

@@ -90,22 +90,31 @@ std::string watch_start_line(const WatchFormat& format, std::int64_t time, const
 std::string watch_change_line(const WatchFormat& format, std::int64_t time,
                               const RecordFigures& before, const RecordFigures& after,
                               const SnapshotStep& step, const RecordFigures& session,
-                              const std::string* kept)
+                              const WatchRuns& runs, const std::string* kept)
 {
     if (format.json) {
         // A restart's changes too are the difference, as --since gives it.
         const RecordFigures changes =
             step.kind == StepKind::change ? step.change : figures_difference(after, before);
+        JsonValue session_json = changes_json(session);
+        session_json.members.push_back(
+            {"best_win_streak", json_written(full_digits(runs.best_win_streak))});
         return json_line(
             {{"time", time_json(time)},
              {"changes", changes_json(changes)},
              {"restart", json_written(step.kind == StepKind::restart ? "true" : "false")},
-             {"session", changes_json(session)},
+             {"streak", json_written(full_digits(runs.streak))},
+             {"session", std::move(session_json)},
              {"kept", kept_json(kept)}});
     }
+    // A streak of one says nothing a result does not.
+    const std::string streak =
+        runs.streak >= 2 || runs.streak <= -2
+            ? "  " + english(RecordWord::streak) + " " + signed_change(to_wide_integer(runs.streak))
+            : "";
     // The names go in as UTF-8 and the whole line is converted once.
     return ended(format, local_second(time) + "  " + change_text(before, after, step) + "  " +
-                             english(RecordWord::session) + ": " + session_text(session));
+                             english(RecordWord::session) + ": " + session_text(session) + streak);
 }
 
 std::string watch_summary_line(const WatchFormat& format, std::int64_t time,

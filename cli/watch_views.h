@@ -22,17 +22,26 @@ struct WatchFormat {
 std::string watch_start_line(const WatchFormat& format, std::int64_t time, const RatingImage& image,
                              const std::string* kept);
 
+// The runs a watch has seen: the current streak (signed) and the
+// session's best win streak.
+struct WatchRuns {
+    std::int64_t streak;
+    std::int64_t best_win_streak;
+};
+
 // A new snapshot: what changed (one match, as match_step tells it, as its
 // result with its character and its rating before and after; a restart as
-// such; anything else as the changes a watch line shows) and the session
-// so far, as RecordView::watch_session shows it:
-// {"time", "changes", "restart", "session", "kept"}, "changes" and
-// "session" as --since --json gives them.
+// such; anything else as the changes a watch line shows), the session so
+// far, as RecordView::watch_session shows it, and, when it is 2 or more
+// either way, the streak ("+3", "-2"):
+// {"time", "changes", "restart", "streak", "session", "kept"}, "changes" and
+// "session" as --since --json gives them, "session" with "best_win_streak".
 std::string watch_change_line(const WatchFormat& format, std::int64_t time,
                               const RecordFigures& before, const RecordFigures& after,
                               const SnapshotStep& step, const RecordFigures& session,
-                              const std::string* kept);
+                              const WatchRuns& runs, const std::string* kept);
 
-// The session at the end: {"time", "summary"}.
+// The session at the end, or once a gap without a save has ended it:
+// {"time", "summary"}.
 std::string watch_summary_line(const WatchFormat& format, std::int64_t time,
                                const RecordFigures& session);

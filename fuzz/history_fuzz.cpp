@@ -372,6 +372,15 @@ std::string repaired(const std::string& name)
     return text;
 }
 
+// Reference: the name in the CSV, with a leading ' where a spreadsheet would
+// read a formula.
+std::string csv_name(const std::string& name)
+{
+    const bool formula =
+        !name.empty() && name[0] != '\0' && std::strchr("=+-@\t\r", name[0]) != nullptr;
+    return (formula ? "'" : "") + repaired(name);
+}
+
 void append_piece(ReportPiece piece, void* context)
 {
     static_cast<std::vector<std::string>*>(context)->emplace_back(piece.text, piece.length);
@@ -642,6 +651,21 @@ void check_peaks(const History& history, const Snapshots& snapshots)
     }
 }
 
+// The runs, the sessions for a few gaps and the peaks.
+void check_evening(const History& history, const std::vector<RecordFigures>& figures,
+                   std::size_t csv_buffer)
+{
+    Snapshots snapshots{figures, {}};
+    for (std::size_t i = 0; i < history.count; ++i) {
+        snapshots.restart.push_back(snapshot_step(history, i).kind == StepKind::restart);
+    }
+    check_runs(history, snapshots);
+    for (const std::int64_t gap : {std::int64_t{0}, std::int64_t{2}, SESSION_GAP_SECONDS}) {
+        check_sessions(history, snapshots, gap, csv_buffer);
+    }
+    check_peaks(history, snapshots);
+}
+
 // The order: by time; within one time the kept names first, by number,
 // then the others by total battles, then by name.
 void check_order(const History& history, const std::vector<Copy>& copies)
@@ -799,15 +823,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(played == step.played_count, "only the characters played");
     }
 
-    Snapshots snapshots{figures, {}};
-    for (std::size_t i = 0; i < history.count; ++i) {
-        snapshots.restart.push_back(snapshot_step(history, i).kind == StepKind::restart);
-    }
-    check_runs(history, snapshots);
-    for (const std::int64_t gap : {std::int64_t{0}, std::int64_t{2}, SESSION_GAP_SECONDS}) {
-        check_sessions(history, snapshots, gap, csv_buffer);
-    }
-    check_peaks(history, snapshots);
+    check_evening(history, figures, csv_buffer);
 
     // The CSV, through a buffer of the input's size, read back.
     std::string csv;
@@ -836,11 +852,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string win_rate;
         std::string average;
         report_numbers(image, win_rate, average);
-        const bool formula = !copy.name.empty() &&
-                             std::strchr("=+-@\t\r", copy.name[0]) != nullptr &&
-                             copy.name[0] != '\0';
         CsvRecord row = {reference_time_text(history.entries[i].time),
-                         (formula ? "'" : "") + repaired(copy.name),
+                         csv_name(copy.name),
                          std::to_string(image.header.total_battles),
                          std::to_string(image.header.total_wins),
                          std::to_string(image.header.total_losses),

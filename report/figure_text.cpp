@@ -25,8 +25,12 @@ void write_rate(Rate rate, std::int64_t numerator, std::int64_t total_battles,
                 char (&text)[NUMBER_TEXT_SIZE])
 {
     const char* conversion = rate == Rate::win_rate ? WIN_RATE_CONVERSION : SHARE_CONVERSION;
-    const double percent = share_percent(static_cast<std::int32_t>(numerator),
-                                         static_cast<std::int32_t>(total_battles));
+    // share_percent's rule on the wider counts: the same for any 32-bit one.
+    double percent = 0.0;
+    if (total_battles != 0) {
+        const float total = static_cast<float>(total_battles);
+        percent = static_cast<double>(numerator) / static_cast<double>(total) * 100.0;
+    }
     copy_piece(format_piece(conversion, percent), text, sizeof text);
 }
 

@@ -22,8 +22,10 @@ double share_percent(std::int32_t numerator, std::int32_t total_battles);
 enum class Rate : unsigned char { win_rate, share };
 
 // share_percent(numerator, total_battles) as the report shows `rate`,
-// without its percent sign: "58.33", "22.4". Both are counts of one image,
-// the file's 32-bit words, which a RecordCounts holds wider for changes.
+// without its percent sign: "58.33", "22.4". Both are counts of one image
+// (the file's 32-bit words), or sums of many steps' changes (what a session
+// played), which pass 32 bits: the same rule on the wider values, exact
+// while the numerator is below 2^53.
 void write_rate(Rate rate, std::int64_t numerator, std::int64_t total_battles,
                 char (&text)[NUMBER_TEXT_SIZE]);
 

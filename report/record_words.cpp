@@ -47,6 +47,9 @@ constexpr RecordRow WORDS[] = {
     {RecordWord::best_win_streak, {"best_win_streak", {"Best win streak", "最多連勝"}}},
     {RecordWord::peak, {"peak", {"Peak", "最高RP"}}},
     {RecordWord::restarts, {"restarts", {"Restarts", "リスタート回数"}}},
+    {RecordWord::start, {"start", {"Start", "開始"}}},
+    {RecordWord::end, {"end", {"End", "終了"}}},
+    {RecordWord::snapshots, {"snapshots", {"Snapshots", "スナップショット数"}}},
 };
 // clang-format on
 

@@ -61,15 +61,18 @@ enum class RecordWord : unsigned char {
     disconnection,
     // The evening: runs of wins or losses (signed), the longest win run of
     // a history and the best of a session, a highest rating, the restarts
-    // inside a session.
+    // inside a session, and the columns of a row per session.
     streak,
     longest_win_run,
     best_win_streak,
     peak,
     restarts,
+    start,
+    end,
+    snapshots,
 };
 
-inline constexpr std::size_t RECORD_WORD_COUNT = 38;
+inline constexpr std::size_t RECORD_WORD_COUNT = 41;
 
 // The word's fixed ASCII code, the same in every language ("battles"); ""
 // past the last word.

@@ -97,10 +97,13 @@ cp backups/Rating-20240501T201500Z.sav backups/damaged.sav
 printf '\x07' | dd of=backups/damaged.sav bs=1 seek=100 conv=notrunc status=none
 
 # The watch, with a save by rename (a new file each time) every second: each
-# line follows its save, and Ctrl+C (SIGINT) ends it with the summary.
+# line follows its save, and Ctrl+C (SIGINT) ends it with the summary. The
+# saves carry a past evening's times: a gap longer than their age keeps
+# them one session, as it was while it was played.
 mkdir game
 save_at game/Rating.sav '2024-05-05 20:00:00Z'
-(cd game && exec "$tool" --watch Rating.sav --keep kept --interval 0.1 >../watch.txt 2>&1) &
+(cd game && exec "$tool" --watch Rating.sav --keep kept --interval 0.1 --gap 1000000 \
+    >../watch.txt 2>&1) &
 watcher=$!
 saves=("2024-05-05 20:06:00Z|--later" "2024-05-05 20:12:00Z|--one-more" "2024-05-05 21:03:00Z|--fresh")
 for entry in "${saves[@]}"; do

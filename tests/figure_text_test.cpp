@@ -65,6 +65,10 @@ TEST(FigureText, RatesAsTheReportRoundsThem)
         {Rate::win_rate, -1, 3, "-33.33"},
         {Rate::win_rate, 0, 0, "0.00"},
         {Rate::share, INT32_MAX, 1, "214748364700.0"},
+        // A session's sums pass 32 bits and keep their value: 2^31 + 5 of
+        // 2^32 + 10 battles, not a wrapped negative count.
+        {Rate::win_rate, 2147483653, 4294967306, "50.00"},
+        {Rate::win_rate, 3, 2147483652, "0.00"},
     };
     for (const RateCase& c : cases) {
         SCOPED_TRACE(c.text);

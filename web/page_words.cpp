@@ -87,8 +87,6 @@ constinit const WordRow PAGE_WORDS[PAGE_WORD_COUNT] = {
     {"sessions_note", {
         "A session ends where more than four hours pass before the next snapshot.",
         "次のスナップショットまで 4 時間を超えて空いたところでセッションが終わります。"}},
-    {"start", {"Start", "開始"}},
-    {"end", {"End", "終了"}},
     {"save_sessions_csv", {"Save the sessions as CSV", "セッションを CSV で保存"}},
     {"same_bytes", {"holds the same bytes as %s, which stands for it.", "%s と同じ内容です（そちらを使います）。"}},
     {"points", {

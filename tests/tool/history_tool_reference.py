@@ -2,11 +2,13 @@
 """Runs the report tool's --history --csv and --history --json over sets of
 copies (kept names and plain ones, file times to the nanosecond, duplicates,
 restored backups, damaged and short copies, a restart, equal times, names that only look
-kept, names a spreadsheet must quote) and compares what it prints, parsed
+kept, names a spreadsheet must quote), and --history --sessions --csv with
+three gaps, and compares what it prints, parsed
 back (Python's csv module for RFC 4180, json), with an independent reading
 of the same files: the names' times by a regular expression and the
 calendar, the order and the steps by the history's rules, the figures as
-report_tool_reference.py reads them.
+report_tool_reference.py reads them, the sessions, streaks and peaks as
+evening_reference.py reads them.
 
     history_tool_reference.py SYSTEM SETS SEED COMMAND...
 
@@ -32,6 +34,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 from report_reference import HIDDEN, NAMES, percent, random_word, sealed  # noqa: E402
 from report_tool_reference import (WORDS, expected_changes, expected_figures,  # noqa: E402
                                    fields, reading)
+import evening_reference  # noqa: E402
 
 FIRST, LAST = 0, 253402300799  # 1970-01-01T00:00:00Z ... 9999-12-31T23:59:59Z
 KEPT = re.compile(rb"Rating-(\d{4})(\d\d)(\d\d)T(\d\d)(\d\d)(\d\d)Z(?:-([1-9][0-9]*))?\.sav")
@@ -320,14 +323,34 @@ def main():
             expect(what, rows, csv_rows(snapshots))
             expect(what + " skipped lines", len(run.stderr.splitlines()), len(skipped))
 
-            run = subprocess.run(command + ["--history", "--json"] + arguments, cwd=root,
-                                 capture_output=True, timeout=300)
+            # The default gap, one that splits at a day and at minutes.
+            hours = ["4", "1.5", "0.02"][number % 3]
+            gap = int(float(hours) * 3600)
+            gap_option = [] if number % 3 == 0 else ["--gap", hours]
+            run = subprocess.run(command + ["--history", "--sessions", "--csv"] + gap_option +
+                                 arguments, cwd=root, capture_output=True, timeout=300)
+            what = "set %d --sessions --csv %s" % (number, hours)
+            expect(what + " exit", run.returncode, code)
+            expect(what + " byte order mark", run.stdout[:3], b"\xef\xbb\xbf")
+            expect(what + " row ends", run.stdout.count(b"\n"), run.stdout.count(b"\r\n"))
+            rows = list(csv.reader(io.StringIO(run.stdout[3:].decode("utf-8"), newline="")))
+            expect(what, rows, evening_reference.sessions_csv_rows(snapshots, gap, utc_text))
+
+            run = subprocess.run(command + ["--history", "--json"] + gap_option + arguments,
+                                 cwd=root, capture_output=True, timeout=300)
             what = "set %d --json" % number
             expect(what + " exit", run.returncode, code)
             document = parse(run.stdout)
             wanted_snapshots, wanted_skipped = json_document(snapshots, skipped)
-            expect(what + " members", sorted(document), ["skipped", "snapshots"])
+            expect(what + " members", sorted(document),
+                   ["peaks", "sessions", "skipped", "snapshots", "streaks"])
             expect(what + " snapshots", document.get("snapshots"), wanted_snapshots)
+            expect(what + " sessions " + hours, document.get("sessions"),
+                   evening_reference.sessions(snapshots, gap, utc_text))
+            expect(what + " streaks", document.get("streaks"),
+                   evening_reference.streaks(snapshots, utc_text))
+            expect(what + " peaks", document.get("peaks"),
+                   evening_reference.peaks(snapshots, utc_text))
             shown_skipped = sorted((s["file"], s["reason"]) for s in document.get("skipped", []))
             expect(what + " skipped", shown_skipped, wanted_skipped)
             for entry in document.get("skipped", []):

@@ -346,6 +346,26 @@ TEST_F(ReportTool, UnreadableFilesAndBadUsage)
         {"interval with a sign",
          {"--watch", "Rating.sav", "--interval", "-1"},
          "--interval takes seconds"},
+        {"sessions without history",
+         {"--sessions", "Rating.sav"},
+         "--sessions goes only with --history"},
+        {"sessions with JSON",
+         {"--history", "--sessions", "--json", "."},
+         "--sessions and --json cannot be used together"},
+        {"gap with rows per snapshot",
+         {"--history", "--gap", "2", "."},
+         "--gap goes only with --history --sessions, --history --json or --watch"},
+        {"gap with a CSV of snapshots",
+         {"--history", "--csv", "--gap=2", "."},
+         "--gap goes only with"},
+        {"gap with a report", {"--gap=2", "Rating.sav"}, "--gap goes only with"},
+        {"gap too short",
+         {"--history", "--sessions", "--gap", "0.009", "."},
+         "--gap is at least 0.01 hours ('0.009')"},
+        {"gap not a number",
+         {"--history", "--json", "--gap", "4h", "."},
+         "--gap takes hours as a decimal number ('4h')"},
+        {"gap with a sign", {"--watch", "Rating.sav", "--gap", "-1"}, "--gap takes hours"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -370,8 +390,8 @@ TEST_F(ReportTool, HelpAndVersion)
     EXPECT_EQ(help.exit_code, 0);
     for (const char* option :
          {"--check", "--json", "--since OLD", "--encoding", "--version", "--history", "--csv",
-          "--watch FILE", "--keep DIR", "--interval SECONDS", "--overlay DIR", "--language ja|en",
-          "-h, --help"}) {
+          "--watch FILE", "--keep DIR", "--interval SECONDS", "--sessions", "--gap HOURS",
+          "--overlay DIR", "--language ja|en", "-h, --help"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     // The exit codes mode by mode, each line true of its mode.
@@ -583,9 +603,38 @@ TEST_F(ReportTool, HistoryOfCopies)
               "            1565  Battles +3, Wins +2, Average rating +21; Characters played: "
               "鴇ヶ峰 瑛士 +18\n"
               "2024-05-02 19:00        2     1       1      0               0     50.00"
-              "            1516  restart\n");
+              "            1516  restart\n"
+              "\n"
+              "Streak: 0\n"
+              "Longest win run: 0\n"
+              "Peak: Average rating 1565, 2024-05-01 22:30\n"
+              "Peak: 鴇ヶ峰 瑛士 1618, 2024-05-01 22:30\n"
+              "Peak: 澪那 1516, 2024-05-02 19:00\n"
+              "Peak: グラディナ 1500, 2024-05-02 19:00\n"
+              "Peak: 鴇ヶ峰 葉月 1550, 2024-05-01 20:15\n");
+    // A row per session: the evening of two copies, and a fresh file the
+    // next day whose step is a restart.
+    const ProgramRun sessions = run({"--history", "--sessions", "."});
+    EXPECT_EQ(sessions.exit_code, 0) << sessions.errors;
+    EXPECT_EQ(sessions.output,
+              "Start             End               Snapshots  Restarts  Battles  Wins  Losses  "
+              "Draws  Disconnections  Win rate  Average rating  Best win streak  Characters "
+              "played\n"
+              "2024-05-01 20:15  2024-05-01 22:30          2         0        3     2       1  "
+              "    0               0     66.67  1544 → 1565                   0  鴇ヶ峰 瑛士 "
+              "1600 → 1618\n"
+              "2024-05-02 19:00  2024-05-02 19:00          1         1        0     0       0  "
+              "    0               0      0.00  1565 → 1516                   0\n");
+    // A gap of two hours and a quarter to the minute keeps the evening
+    // together; one second less splits it.
+    const auto count_lines = [](const std::string& text) {
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    EXPECT_EQ(count_lines(run({"--history", "--sessions", "--gap=2.25", "."}).output), 3);
+    EXPECT_EQ(count_lines(run({"--history", "--sessions", "--gap", "2.2497", "."}).output), 4);
 #endif
-    EXPECT_EQ(std::count(clean.output.begin(), clean.output.end(), '\n'), 4);
+    // The rows, a blank line, the streak, the longest win run and five peaks.
+    EXPECT_EQ(std::count(clean.output.begin(), clean.output.end(), '\n'), 12);
 
     // A damaged copy: one line on standard error, the history still printed, exit 1.
     std::vector<unsigned char> broken = bytes_of(played_image());
@@ -607,7 +656,9 @@ TEST_F(ReportTool, HistoryOfCopies)
     EXPECT_EQ(none.errors, PREFIX + "no copies in empty" + LINE_END);
     const ProgramRun beside = run({"--history", "empty", "Rating-20240501T201500Z.sav"});
     EXPECT_EQ(beside.exit_code, 1);
-    EXPECT_EQ(std::count(beside.output.begin(), beside.output.end(), '\n'), 2);
+    // The header and the copy's row; the summary: a blank line, the streak,
+    // the longest win run, the average's peak and those of its three slots.
+    EXPECT_EQ(std::count(beside.output.begin(), beside.output.end(), '\n'), 9);
     EXPECT_EQ(beside.errors, none.errors);
     const ProgramRun empty_csv = run({"--history", "--csv", "empty"});
     EXPECT_EQ(empty_csv.exit_code, 1);
@@ -615,7 +666,11 @@ TEST_F(ReportTool, HistoryOfCopies)
     EXPECT_EQ(empty_csv.output.find("\r\n"), empty_csv.output.size() - 2);
     const ProgramRun empty_json = run({"--history", "--json", "empty"});
     EXPECT_EQ(empty_json.exit_code, 1);
-    EXPECT_EQ(empty_json.output, "{\n  \"snapshots\": [],\n  \"skipped\": []\n}\n");
+    EXPECT_EQ(empty_json.output,
+              "{\n  \"snapshots\": [],\n  \"skipped\": [],\n  \"sessions\": [],\n"
+              "  \"streaks\": {\"current\": 0, \"longest_win\": {\"length\": 0, \"start\": null, "
+              "\"end\": null}},\n"
+              "  \"peaks\": {\n    \"average_rating\": null,\n    \"slots\": []\n  }\n}\n");
 #ifndef _WIN32
     // A folder that cannot be read is a skipped PATH; the rest is read. No
     // permission means nothing to the superuser, who reads it all the same:
@@ -635,7 +690,7 @@ TEST_F(ReportTool, HistoryOfCopies)
             as_root ? run_program("/usr/bin/unshare", arguments, folder_.string()) : run(arguments);
         std::filesystem::permissions(folder_ / "noread", std::filesystem::perms::owner_all);
         EXPECT_EQ(unreadable.exit_code, 1) << unreadable.errors;
-        EXPECT_EQ(std::count(unreadable.output.begin(), unreadable.output.end(), '\n'), 2);
+        EXPECT_EQ(std::count(unreadable.output.begin(), unreadable.output.end(), '\n'), 9);
         EXPECT_TRUE(is_one_error_line(unreadable.errors, "noread: skipped: ")) << unreadable.errors;
     }
 

@@ -37,6 +37,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from history_tool_reference import kept, played_image  # noqa: E402
 from report_tool_reference import expected_changes, expected_figures  # noqa: E402
+import evening_reference  # noqa: E402
 
 INTERVAL = 0.05
 GAP_MS = 700        # fourteen intervals between saves
@@ -98,6 +99,18 @@ def session_after(images):
     return total
 
 
+def runs_after(images):
+    """(streak, best win streak) over the reported images, by the history's
+    rules, each restart marked as the watch tells one."""
+    flags = [False] + restarts(images)
+    snapshots = [(None, 0, image, flag) for image, flag in zip(images, flags)]
+    return evening_reference.runs(snapshots, 0, len(snapshots) - 1)[:2]
+
+
+def with_best(session, images):
+    return dict(session, best_win_streak=runs_after(images)[1])
+
+
 def reader(stream, lines):
     for line in stream:
         lines.put(line)
@@ -115,9 +128,9 @@ def parse(line):
     return json.loads(line, parse_float=str)
 
 
-def start_watch(command, folder, keep="kept", cwd=None):
+def start_watch(command, folder, keep="kept", cwd=None, extra=()):
     tool = subprocess.Popen(command + ["--watch", "Rating.sav", "--keep", keep, "--interval",
-                                       str(INTERVAL), "--json"],
+                                       str(INTERVAL), "--json", *extra],
                             cwd=cwd or folder, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             stdin=subprocess.DEVNULL)
     lines = queue.Queue()
@@ -150,13 +163,13 @@ def wait_lines(lines, shown, count, timeout):
 
 
 def watch(command, folder, lines_wanted, writer=None, timeout=120, keep="kept",
-          stop=signal.SIGINT, before_start=None):
+          stop=signal.SIGINT, before_start=None, extra=()):
     """Runs a watch until it has printed `lines_wanted` lines after the
     start (with the writer run once the start line came: a command, or a
     function), then stops it with `stop`. `before_start`, when given, runs
     once the watch has had time to look at the file and before its start
     line is awaited. Returns (exit status, lines, errors, writer's output)."""
-    tool, lines = start_watch(command, folder, keep)
+    tool, lines = start_watch(command, folder, keep, extra=extra)
     shown = []
     writer_output = b""
     if before_start is not None:
@@ -318,8 +331,8 @@ def after_start(command, root, rng, expect, native):
     said = [line.split(": ", 2)[-1] for line in errors.splitlines()]
     expect("after start: exit status", code, 0)
     expect("after start: lines", [sorted(parse(line)) for line in lines],
-           [["kept", "start", "time"], ["changes", "kept", "restart", "session", "time"],
-            ["summary", "time"]])
+           [["kept", "start", "time"],
+            ["changes", "kept", "restart", "session", "streak", "time"], ["summary", "time"]])
     expect("after start: said once gone, once back", len(said), 2)
     expect("after start: back", said[-1:], ["readable again"])
     if native:
@@ -346,6 +359,60 @@ def after_start(command, root, rng, expect, native):
     expect("a folder: exit status", code, 0)
     expect("a folder: said once, as --check says it", errors.splitlines(),
            [checked.stderr.decode(errors="replace").rstrip() + "; waiting for a valid file"])
+
+
+def evening(command, root, rng, expect):
+    """A gap without a save ends the session at the next look, with its
+    summary, and the next save begins another with its own step (file times
+    an hour apart, a gap of half an hour); a watch started again within the
+    gap of the newest kept copy carries that session on, as the folder's
+    history reads it."""
+    folder = root / "evening"
+    folder.mkdir()
+    path = folder / "Rating.sav"
+    images = []
+    for battles in (60, 62, 63):
+        image = played_image(rng, battles)
+        while battles_of(image) != battles:  # totals that rise, not random words
+            image = played_image(rng, battles)
+        images.append(image)
+    now = time.time()
+    path.write_bytes(images[0])
+    os.utime(path, (now - 7200, now - 7200))
+
+    def saves():
+        path.write_bytes(images[1])
+        os.utime(path, (now - 3600, now - 3600))
+        time.sleep(40 * INTERVAL)
+        path.write_bytes(images[2])
+
+    gap = ["--gap", "0.5"]
+    code, lines, errors, _ = watch(command, folder, 4, writer=saves, extra=gap)
+    events = [parse(line) for line in lines]
+    expect("evening: exit status", code, 0)
+    expect("evening: lines", [sorted(e) for e in events],
+           [["kept", "start", "time"], ["summary", "time"],
+            ["changes", "kept", "restart", "session", "streak", "time"], ["summary", "time"],
+            ["changes", "kept", "restart", "session", "streak", "time"], ["summary", "time"]])
+    if len(events) == 6:
+        first, second = expected_changes(images[0], images[1]), expected_changes(images[1], images[2])
+        expect("evening: nothing played before the gap", events[1]["summary"],
+               expected_changes(images[0], images[0]))
+        expect("evening: a session of its first save", events[2]["session"],
+               dict(first, best_win_streak=runs_after(images[:2])[1]))
+        expect("evening: its summary at the gap", events[3]["summary"], first)
+        expect("evening: the next session, its own step", events[4]["session"],
+               dict(second, best_win_streak=runs_after(images[1:])[1]))
+        expect("evening: the end", events[5]["summary"], second)
+        history = subprocess.run(command + ["--history", "--json"] + gap + ["kept"], cwd=folder,
+                                 capture_output=True, timeout=120)
+        sessions = parse(history.stdout).get("sessions", []) if history.returncode == 0 else []
+        expect("evening: the folder read back", [s["change"] for s in sessions],
+               [expected_changes(images[0], images[0]), first, second])
+        # Started again within the gap of the newest copy: the session goes on.
+        code, lines, errors, _ = watch(command, folder, 0, extra=gap)
+        expect("evening: carried on", parse(lines[-1]).get("summary") if lines else None,
+               second)
 
 
 def main():
@@ -404,10 +471,12 @@ def main():
                 what = "save %d (%s)" % (i, modes[i])
                 restart = restarts(images)[i]
                 expect(what + " members", sorted(event),
-                       ["changes", "kept", "restart", "session", "time"])
+                       ["changes", "kept", "restart", "session", "streak", "time"])
                 expect(what + " changes", event.get("changes"), expected_changes(before, after))
                 expect(what + " restart", event.get("restart"), restart)
-                expect(what + " session", event.get("session"), session_after(images[:i + 2]))
+                expect(what + " session", event.get("session"),
+                       with_best(session_after(images[:i + 2]), images[:i + 2]))
+                expect(what + " streak", event.get("streak"), runs_after(images[:i + 2])[0])
             expect("summary members", sorted(events[-1]), ["summary", "time"])
             expect("summary", events[-1].get("summary"), session_after(images))
             # Kept: the start and every save, each once, under the name of its time.
@@ -470,6 +539,7 @@ def main():
         halves = whole_second_halves(command, root, rng, expect)
         two_watches(command, writer_program, emulator, root, rng, expect)
         after_start(command, root, rng, expect, native=not emulator)
+        evening(command, root, rng, expect)
     for failure in failures[:8]:
         print(failure)
     print("watch: %d saves (%s), saves in two halves or two a second on whole seconds reported %s, "

@@ -37,7 +37,7 @@ std::string change_line(const RecordFigures& before, const RecordFigures& after)
 {
     const std::string line =
         watch_change_line({false, false}, 0, before, after, step_between(before, after),
-                          figures_difference(after, before), nullptr);
+                          figures_difference(after, before), {0, 0}, nullptr);
     const std::size_t start = line.find("  ");
     const std::size_t session = line.find("  Session: ");
     return line.substr(start + 2, session - start - 2);
@@ -93,14 +93,47 @@ TEST(WatchViews, SessionAndCodePage932)
     const RecordFigures session = figures_difference(after, BEFORE);
     const SnapshotStep step = step_between(BEFORE, after);
     const std::string line =
-        watch_change_line({false, false}, 0, BEFORE, after, step, session, nullptr);
+        watch_change_line({false, false}, 0, BEFORE, after, step, session, {1, 1}, nullptr);
     EXPECT_NE(line.find("  Session: Battles +1, Wins +1, Losses 0, Draws 0, Average rating 0"),
               std::string::npos)
         << line;
     const std::string cp932 =
-        watch_change_line({false, true}, 0, BEFORE, after, step, session, nullptr);
+        watch_change_line({false, true}, 0, BEFORE, after, step, session, {1, 1}, nullptr);
     ASSERT_GE(cp932.size(), 2u);
     EXPECT_EQ(cp932.substr(cp932.size() - 2), "\r\n");
     const std::string body = line.substr(0, line.size() - std::string(LINE_END).size());
     EXPECT_EQ(cp932.substr(0, cp932.size() - 2), cp932_from_utf8(body));
+}
+
+// The streak shows on a save's line from two either way; the JSON always
+// holds it, and the session its best win streak.
+TEST(WatchViews, TheStreakFromTwoEitherWay)
+{
+    const RecordFigures after = figures(11, 6, 5, 0, {{0, 1510, 11, 6, 5}});
+    const RecordFigures session = figures_difference(after, BEFORE);
+    const SnapshotStep step = step_between(BEFORE, after);
+    struct Case {
+        std::int64_t streak;
+        const char* end; // of the text line, before its line end
+    };
+    const Case cases[] = {
+        {3, "Average rating 0  Streak +3"},
+        {-2, "Average rating 0  Streak -2"},
+        {1, "Average rating 0"},
+        {-1, "Average rating 0"},
+        {0, "Average rating 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.streak);
+        std::string line = watch_change_line({false, false}, 0, BEFORE, after, step, session,
+                                             {c.streak, 4}, nullptr);
+        line.resize(line.size() - std::string(LINE_END).size());
+        const std::string end = c.end;
+        EXPECT_EQ(line.substr(line.size() - end.size()), end) << line;
+    }
+    const std::string json =
+        watch_change_line({true, false}, 0, BEFORE, after, step, session, {-2, 4}, nullptr);
+    EXPECT_NE(json.find("\"restart\": false, \"streak\": -2, \"session\": {"), std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"best_win_streak\": 4}, \"kept\": null}"), std::string::npos) << json;
 }

@@ -894,22 +894,20 @@ def evenings_figures(test):
     table = test.browser.run_async(HISTORY_ROWS, "sessions")
     page_csv = test.saved_csv("sessions-csv", "quillmere-sessions.csv")
     native = subprocess.run([test.tool.path, "--history", "--sessions", "--csv", *paths], capture_output=True)
-    if b"unknown option" in native.stderr:
-        # A tool without sessions yet: the rows read here from the copies.
-        print("note: the report tool has no --sessions; the sessions CSV is checked against the copies")
-        lines = page_csv.split(b"\r\n")
-        assert lines[0] == b"\xef\xbb\xbf" + SESSIONS_HEADER and lines[-1] == b"" and len(lines) == 12, lines
-        for evening, line in enumerate(lines[1:-1]):
-            own = snapshots[3 * evening: 3 * evening + 3]
-            before = snapshots[max(0, 3 * evening - 1)]["figures"]
-            played = sum(s["figures"]["battles"] - b["figures"]["battles"] for b, s in
-                         zip([snapshots[max(0, 3 * evening - 1)]] + own, own) if s["step"] == "change")
-            values = line.decode().split(",")
-            assert values[:5] == [own[0]["time"], own[2]["time"], "3", str(sum(s["step"] == "restart" for s in own)),
-                                  str(played)], (evening, values)
-            assert values[10:12] == [str(before["average"]), str(own[2]["figures"]["average"])], (evening, values)
-    else:
-        assert page_csv == native.stdout, "sessions CSV differs:\n page:   %r\n native: %r" % (page_csv, native.stdout)
+    # The page's CSV is the tool's, byte for byte; its rows read here from the copies too.
+    assert native.returncode == 0, native.stderr
+    assert page_csv == native.stdout, "sessions CSV differs:\n page:   %r\n native: %r" % (page_csv, native.stdout)
+    lines = page_csv.split(b"\r\n")
+    assert lines[0] == b"\xef\xbb\xbf" + SESSIONS_HEADER and lines[-1] == b"" and len(lines) == 12, lines
+    for evening, line in enumerate(lines[1:-1]):
+        own = snapshots[3 * evening: 3 * evening + 3]
+        before = snapshots[max(0, 3 * evening - 1)]["figures"]
+        played = sum(s["figures"]["battles"] - b["figures"]["battles"] for b, s in
+                     zip([snapshots[max(0, 3 * evening - 1)]] + own, own) if s["step"] == "change")
+        values = line.decode().split(",")
+        assert values[:5] == [own[0]["time"], own[2]["time"], "3", str(sum(s["step"] == "restart" for s in own)),
+                              str(played)], (evening, values)
+        assert values[10:12] == [str(before["average"]), str(own[2]["figures"]["average"])], (evening, values)
     # The table holds the CSV's rows, the newest first.
     rows = [line.split(",") for line in page_csv.decode("utf-8-sig").split("\r\n")[1:-1]][::-1]
     assert [row["start"] for row in table["rows"]] == [row[0] for row in rows], table
