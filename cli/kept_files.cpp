@@ -74,6 +74,10 @@ KeepOutcome keep_snapshot(KeptFolder& kept, const unsigned char* bytes,
     // Unique to this process: two watches may keep into one folder.
     const std::string process = "." + std::to_string(process_id());
     // The name of its time, then -2, -3 ... while a name holds other bytes.
+    // A restore goes past its own bytes kept earlier in the second too, so
+    // that it comes after the reset it follows; kept after another state of
+    // the second, it is already there.
+    bool after_other = false;
     for (std::uint32_t number = 1; number < 10000; ++number) {
         char text[KEPT_NAME_MAX_LENGTH];
         const std::size_t length = write_kept_name(modified_seconds, number, text, sizeof text);
@@ -96,11 +100,13 @@ KeepOutcome keep_snapshot(KeptFolder& kept, const unsigned char* bytes,
         }
         // The name may hold these very bytes, kept by another watch.
         unsigned char there[RATING_IMAGE_SIZE];
-        if (holds_image(path_in(kept.folder, name), there) &&
-            std::memcmp(there, bytes, RATING_IMAGE_SIZE) == 0) {
+        const bool same = holds_image(path_in(kept.folder, name), there) &&
+                          std::memcmp(there, bytes, RATING_IMAGE_SIZE) == 0;
+        if (same && (!again || after_other)) {
             kept.keys.insert(key);
             return KeepOutcome::already_there;
         }
+        after_other = after_other || !same;
     }
     error = "no free name for its time";
     return KeepOutcome::failed;

@@ -27,8 +27,9 @@ enum class KeepOutcome { kept, already_there, failed };
 // `modified_seconds` (with -2, -3 ... when that name holds other bytes),
 // unless the same bytes are already in the folder: under that name (kept by
 // another watch meanwhile, too), or anywhere unless `again` (a restored
-// backup, kept under its own time as well). `name` is the kept file's name
-// when kept; `error` the reason when it failed.
+// backup, kept under its own time as well, after any other bytes kept in
+// that second: a restore within the second of its reset comes after it). `name` is the kept file's
+// name when kept; `error` the reason when it failed.
 KeepOutcome keep_snapshot(KeptFolder& kept, const unsigned char* bytes,
                           std::int64_t modified_seconds, bool again, std::string& name,
                           std::string& error);
