@@ -10,6 +10,7 @@
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"
 #include "report/build_report.h"
+#include "report/change_list.h"
 #include "report/check_line.h"
 #include "report/figure_text.h"
 #include "report/folder_copy.h"
@@ -20,6 +21,7 @@
 #include "report/record_runs.h"
 #include "report/record_words.h"
 #include "report/sessions.h"
+#include "report/shown_figures.h"
 #include "report/skip_line.h"
 #include "report/utc_time.h"
 #include "web/page_words.h"
@@ -50,6 +52,12 @@ struct PageCounts {
     PageNumber fields[COUNT_FIELD_COUNT];
 };
 
+// The same fields' changes as the core writes them, with their signs
+// ("+3", "0", "-2"), each NUL-terminated.
+struct PageSigned {
+    char fields[COUNT_FIELD_COUNT][NUMBER_TEXT_SIZE];
+};
+
 // A snapshot's whole row at row() (or a file's, with the step "first", no
 // change, time 0 and no source), filled by snapshot_row() or file_row().
 struct SnapshotRow {
@@ -66,6 +74,9 @@ struct SnapshotRow {
     char win_rate[NUMBER_TEXT_SIZE];        // as the report shows it, without "%"
     char win_rate_change[NUMBER_TEXT_SIZE]; // since the one before, with its sign ("+1.25", "0")
     char time_text[24];                     // as the CSV writes it
+    PageSigned change_text;                 // change, with its signs
+    char played_text[SHOWN_SLOT_COUNT][NUMBER_TEXT_SIZE]; // played k's, with its sign
+    char change_list[FIGURE_LIST_SIZE]; // what a history row shows of change, in the language
 };
 static_assert(offsetof(SnapshotRow, change) == 96);
 static_assert(offsetof(SnapshotRow, ratings) == 192);
@@ -79,21 +90,26 @@ static_assert(offsetof(SnapshotRow, played) == 576);
 static_assert(offsetof(SnapshotRow, win_rate) == 592);
 static_assert(offsetof(SnapshotRow, win_rate_change) == 640);
 static_assert(offsetof(SnapshotRow, time_text) == 688);
-static_assert(sizeof(SnapshotRow) == 712);
+static_assert(offsetof(SnapshotRow, change_text) == 712);
+static_assert(offsetof(SnapshotRow, played_text) == 1000);
+static_assert(offsetof(SnapshotRow, change_list) == 1528);
+static_assert(sizeof(SnapshotRow) == 2040);
 static_assert(sizeof SnapshotRow{}.played >= SHOWN_SLOT_COUNT);
 
-// One shown slot of a record, at slots() + 248 × i for shown slot i,
+// One shown slot of a record, at slots() + 536 × i for shown slot i,
 // filled by snapshot_slots() or file_slots().
 struct SlotRow {
     PageCounts figures;
     PageCounts change;            // since the snapshot before; 0 for a file
     char share[NUMBER_TEXT_SIZE]; // its share of all battles as shown, without "%"
+    PageSigned change_text;       // change, with its signs
     std::uint32_t changed;        // 1 when a field changed
 };
 static_assert(offsetof(SlotRow, change) == 96);
 static_assert(offsetof(SlotRow, share) == 192);
-static_assert(offsetof(SlotRow, changed) == 240);
-static_assert(sizeof(SlotRow) == 248);
+static_assert(offsetof(SlotRow, change_text) == 240);
+static_assert(offsetof(SlotRow, changed) == 528);
+static_assert(sizeof(SlotRow) == 536);
 
 struct LoadedFile {
     unsigned char bytes[RATING_IMAGE_SIZE]; // the file's first bytes, copied in by the page
@@ -123,9 +139,11 @@ SnapshotRow row;
 SlotRow slots[SHOWN_SLOT_COUNT];
 
 // Every word as its code and its text, each NUL-terminated, then an empty
-// code; and each field's two codes (see field_codes).
+// code; each field's two codes (see field_codes); and the figures' shown
+// order (see shown_codes).
 char words[16384];
 char field_code_list[256];
+char shown_code_list[256];
 
 // The names the page reads for a step's kind and an offer's outcome.
 constexpr const char* STEP_NAMES[] = {"first", "change", "restart"};
@@ -186,18 +204,48 @@ void copy_text(const char* text, char* out, std::size_t capacity)
     out[length] = '\0';
 }
 
+PageSigned page_signed(const RecordCounts& counts)
+{
+    PageSigned page{};
+    for (std::size_t field = 0; field < COUNT_FIELD_COUNT; ++field) {
+        write_signed_change(count_field(counts, static_cast<CountField>(field)),
+                            page.fields[field]);
+    }
+    return page;
+}
+
+// Appends `text` and its NUL at `at` in `list`, cut to fit; returns where
+// the next one goes.
+std::size_t add_code(const char* text, char* list, std::size_t capacity, std::size_t at)
+{
+    copy_text(text, list + at, capacity - at);
+    while (list[at] != '\0') {
+        ++at;
+    }
+    return at + 1;
+}
+
+Language language_of(unsigned language)
+{
+    return language == 1 ? Language::japanese : Language::english;
+}
+
 RateOf win_rate_of(const RecordCounts& overall)
 {
     return {overall.wins, overall.battles};
 }
 
 // The row of a record with `figures`, a step from the one before and the
-// time; a file's step is "first".
-void fill_row(const RecordFigures& figures, const SnapshotStep& step, const RecordFigures& before)
+// time, its change list in `language`; a file's step is "first".
+void fill_row(const RecordFigures& figures, const SnapshotStep& step, const RecordFigures& before,
+              Language language)
 {
     row = {};
     row.overall = page_counts(figures.overall);
     row.change = page_counts(step.change.overall);
+    row.change_text = page_signed(step.change.overall);
+    write_change_list(step.change.overall, CountsOf::whole_record, RecordView::history_row,
+                      language, row.change_list, sizeof row.change_list);
     for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
         row.ratings[i] = page_number(figures.slots[i].rating);
     }
@@ -205,6 +253,7 @@ void fill_row(const RecordFigures& figures, const SnapshotStep& step, const Reco
     for (std::size_t k = 0; k < step.played_count; ++k) {
         row.played[k] = static_cast<std::uint8_t>(step.played[k].shown);
         row.played_rating[k] = page_number(step.played[k].rating_change);
+        write_signed_change(step.played[k].rating_change, row.played_text[k]);
     }
     row.changed = step.kind == StepKind::change && any_change(step.change) ? 1 : 0;
     copy_text(STEP_NAMES[static_cast<std::size_t>(step.kind)], row.step, sizeof row.step);
@@ -224,6 +273,7 @@ void fill_slots(const RecordFigures& figures, const SnapshotStep& step)
         SlotRow& slot = slots[i];
         slot.figures = page_counts(figures.slots[i]);
         slot.change = page_counts(step.change.slots[i]);
+        slot.change_text = page_signed(step.change.slots[i]);
         slot.changed = counts_are_zero(step.change.slots[i]) ? 0 : 1;
         write_rate(Rate::share, figures.slots[i].battles, figures.overall.battles, slot.share);
     }
@@ -247,11 +297,6 @@ SnapshotStep snapshot_of(std::size_t index, RecordFigures& figures, RecordFigure
     }
     before = snapshot_figures(history, index - 1);
     return snapshot_step(history, index);
-}
-
-Language language_of(unsigned language)
-{
-    return language == 1 ? Language::japanese : Language::english;
 }
 
 } // namespace
@@ -324,14 +369,33 @@ EXPORT("field_codes") const char* field_codes()
             const char* code = holds_field(counts, which_field)
                                    ? record_word_code(count_field_word(which_field, counts))
                                    : "";
-            copy_text(code, field_code_list + at, sizeof field_code_list - at);
-            while (field_code_list[at] != '\0') {
-                ++at;
-            }
-            ++at;
+            at = add_code(code, field_code_list, sizeof field_code_list, at);
         }
     }
     return field_code_list;
+}
+
+// The whole record's figures, by the codes of the words that name them, in
+// their shown order (the win rate before the average rating), each
+// NUL-terminated, then an empty code.
+EXPORT("shown_codes") const char* shown_codes()
+{
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < SHOWN_FIGURE_COUNT; ++i) {
+        const auto figure = static_cast<ShownFigure>(i);
+        if (shows_figure(RecordView::whole_record, CountsOf::whole_record, figure)) {
+            at = add_code(record_word_code(figure_word(figure, CountsOf::whole_record)),
+                          shown_code_list, sizeof shown_code_list, at);
+        }
+    }
+    add_code("", shown_code_list, sizeof shown_code_list, at);
+    return shown_code_list;
+}
+
+// The code of the reason a copy that could not be read is passed over.
+EXPORT("unreadable_code") const char* unreadable_code()
+{
+    return record_word_code(RecordWord::unreadable);
 }
 
 EXPORT("count_field_count") std::size_t count_field_count()
@@ -372,13 +436,14 @@ EXPORT("file_row") void file_row(unsigned which)
 {
     const RecordFigures figures = record_figures(file(which).image);
     const SnapshotStep first = first_step();
-    fill_row(figures, first, figures);
+    fill_row(figures, first, figures, Language::english);
     fill_slots(figures, first);
 }
 
 // Snapshot `index`'s row: its figures, time, copy and the step from the one
-// before (what changed and the characters played).
-EXPORT("snapshot_row") void snapshot_row(std::size_t index)
+// before (what changed and the characters played, the change list in
+// `language`).
+EXPORT("snapshot_row") void snapshot_row(std::size_t index, unsigned language)
 {
     if (index >= history.count) {
         row = {};
@@ -387,7 +452,7 @@ EXPORT("snapshot_row") void snapshot_row(std::size_t index)
     RecordFigures figures;
     RecordFigures before;
     const SnapshotStep step = snapshot_of(index, figures, before);
-    fill_row(figures, step, before);
+    fill_row(figures, step, before, language_of(language));
     const HistoryEntry& entry = history.entries[index];
     row.time = entry.time;
     row.source = entry.source;

@@ -1141,7 +1141,8 @@ def keyboard_and_selection(test):
 
 
 def japanese(test):
-    """A Japanese browser gets the page's and the reasons' Japanese words."""
+    """A Japanese browser gets the page's and the reasons' Japanese words,
+    and a history's changes in them."""
     test.choose("file", "byte_sum.sav")
     state = test.state()
     found, expected = test.reasons["byte_sum.sav"][1:]
@@ -1150,6 +1151,13 @@ def japanese(test):
         "表示しているのは既定の値です。" % (found, expected), state["reason"]
     assert state["report"] == test.tool.report(test.path("byte_sum.sav"))
     assert state["pictures"][1].startswith("鴇ヶ峰 瑛士: 対戦数 0"), state["pictures"][1]
+    paths = [test.path("valid.sav"), test.path("after.sav")]
+    test.choose_many(paths, 2)
+    newest = read_history(paths)[0][-1]
+    change = newest["change"]
+    assert newest["step"] == "change", newest
+    assert test.state()["history"][0]["change"] == "対戦数 %s、勝ち %s、平均RP %s" % (
+        signed(change["battles"]), signed(change["wins"]), signed(change["average"])), test.state()["history"]
     test.expect_no_problems()
 
 

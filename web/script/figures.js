@@ -69,11 +69,6 @@ function scale_picture(longest, base, scale, width) {
     return image;
 }
 
-// A change with its sign, as the core writes one: "+3", "0", "-2".
-function signed_text(value) {
-    return (value > 0n ? "+" : "") + String(value);
-}
-
 function parts_text(parts) {
     return parts.map((part) => words[part.name] + " " + part.value).join(words.separator);
 }
@@ -83,17 +78,11 @@ function with_other(parts, battles) {
     return other === 0n ? parts : parts.concat([{ name: "other", value: other }]);
 }
 
-// The whole record's figures by code, the win rate before the average
-// rating as in the report.
-function whole_columns() {
-    return codes("whole").flatMap((code) => (code === "average" ? ["win_rate", code] : [code]));
-}
-
 // The whole record's figures as a list of terms; `value` gives each one's
 // text and attributes.
 function overall_list(value) {
     const summary = element("dl", { class: "overall" });
-    for (const name of whole_columns()) {
+    for (const name of whole_figures) {
         const [text, attributes] = value(name);
         summary.append(element("dt", {}, words[name]), element("dd", Object.assign({ "data-field": name }, attributes), text));
     }
@@ -161,7 +150,7 @@ function show_figures(record) {
 // latest session when a history is shown.
 function record_lines(record) {
     const term = (figures, name) => words[name] + " " + figures[name] + (name === "win_rate" ? "%" : "");
-    const lines = [words.overall + ": " + whole_columns().map((name) => term(record.overall, name)).join(words.separator)];
+    const lines = [words.overall + ": " + whole_figures.map((name) => term(record.overall, name)).join(words.separator)];
     for (const slot of record.slots.filter((slot) => slot.battles > 0n)) {
         lines.push(slot.name + ": " + codes("slot").map((name) => term(slot, name)).join(words.separator));
     }

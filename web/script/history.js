@@ -18,7 +18,7 @@ async function build_history(slices) {
         const entry = entries[i];
         entry.standing = false;
         entry.same = null;
-        entry.skip = entry.error === undefined ? null : ["unreadable", words.unreadable + " " + entry.error];
+        entry.skip = entry.error === undefined ? null : [constants.unreadable, words[constants.unreadable] + " " + entry.error];
         if (entry.error !== undefined) {
             continue;
         }
@@ -39,7 +39,7 @@ async function build_history(slices) {
     const count = core.history_order();
     rows = [];
     for (let i = 0; i < count; ++i) {
-        core.snapshot_row(i);
+        core.snapshot_row(i, language);
         rows.push(read_row());
         const entry = snapshot_entry(i);
         entry.standing = true;
@@ -104,9 +104,8 @@ function step_texts(row, names) {
     if (row.step !== "change") {
         return [row.step === "restart" ? words.restart : "", ""];
     }
-    const change = ["battles", "wins", "average"].map((name) => words[name] + " " + signed_text(row.change[name]));
-    const played = row.played.map((slot) => names[slot.shown] + " " + signed_text(slot.rating));
-    return [change.join(words.separator), played.join(words.separator)];
+    const played = row.played.map((slot) => names[slot.shown] + " " + slot.signed);
+    return [row.change_list, played.join(words.separator)];
 }
 
 // A long table lays out only the rows in view and a screenful either side;
@@ -143,7 +142,7 @@ async function show_history(latest, slices) {
         return false;
     }
     const names = shown_slots.map((slot) => slot.name);
-    const columns = whole_columns();
+    const columns = whole_figures;
     const count = rows.length;
     const table = make_table("history", ["time", ...columns, "change", "played"].map((name) => words[name]));
     table.prepend(element("caption", {}, fill("newest_first", fill("times_in", zone_name(rows[count - 1].seconds)))));

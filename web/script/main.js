@@ -117,6 +117,7 @@ async function start() {
     language = page_language();
     words = load_words();
     fields = load_fields();
+    whole_figures = c_texts(core.shown_codes());
     shown_slots = load_shown_slots();
     document.documentElement.lang = LANGUAGES[language];
     document.title = words.title;

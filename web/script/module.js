@@ -15,13 +15,16 @@ let constants = {};
 
 // The module's two rows (web/module.cpp), by byte offset: a record's row
 // (SnapshotRow) and each shown slot's (SlotRow). Every number in them is
-// 16 bytes, its fields in the module's order.
+// 16 bytes, its fields in the module's order; every change is also there
+// as the core writes it with its sign, in 48 bytes.
 const ROW = {
     overall: 0, change: 96, ratings: 192, played_rating: 368, time: 544, changed: 552, source: 556,
     played_count: 560, step: 564, played: 576, win_rate: 592, win_rate_change: 640, time_text: 688,
+    change_text: 712, played_text: 1000, change_list: 1528,
 };
-const SLOT_ROW = { figures: 0, change: 96, share: 192, changed: 240, size: 248 };
+const SLOT_ROW = { figures: 0, change: 96, share: 192, change_text: 240, changed: 528, size: 536 };
 const NUMBER_SIZE = 16;
+const TEXT_SIZE = 48;
 
 // The module is kept compressed in the page; the browser inflates it.
 async function load_module() {
@@ -39,7 +42,8 @@ function learn_module() {
         // The storage past the module's own, which the page grows.
         storage: core.history_end(0, 0),
     };
-    constants = { base_rating: core.base_rating(), image_size: core.rating_image_size() };
+    constants = { base_rating: core.base_rating(), image_size: core.rating_image_size(),
+        unreadable: c_text(core.unreadable_code()) };
 }
 
 // The NUL-terminated text at `at` in the module's memory. Most are
@@ -102,15 +106,21 @@ function number_at(at) {
 }
 
 // The counts at `at` by their fields' codes for the whole record or a
-// shown slot ("whole", "slot").
-function counts_at(at, of) {
+// shown slot ("whole", "slot"); `read` and `size` read each one, by
+// default as a number.
+function counts_at(at, of, read = number_at, size = NUMBER_SIZE) {
     const record = {};
     fields.forEach((field, index) => {
         if (field[of] !== null) {
-            record[field[of]] = number_at(at + NUMBER_SIZE * index);
+            record[field[of]] = read(at + size * index);
         }
     });
     return record;
+}
+
+// The changes at `at` as the core writes them, with their signs.
+function signed_at(at, of) {
+    return counts_at(at, of, c_text, TEXT_SIZE);
 }
 
 // The row the module filled last: a record's figures, its win rate, and
@@ -121,11 +131,14 @@ function read_row() {
     const played = [];
     for (let k = 0; k < memory.getUint32(at + ROW.played_count, true); ++k) {
         played.push({ shown: memory.getUint8(at + ROW.played + k),
-            rating: number_at(at + ROW.played_rating + NUMBER_SIZE * k) });
+            rating: number_at(at + ROW.played_rating + NUMBER_SIZE * k),
+            signed: c_text(at + ROW.played_text + TEXT_SIZE * k) });
     }
     return {
         overall: Object.assign(counts_at(at + ROW.overall, "whole"), { win_rate: c_text(at + ROW.win_rate) }),
-        change: Object.assign(counts_at(at + ROW.change, "whole"), { win_rate: c_text(at + ROW.win_rate_change) }),
+        change: counts_at(at + ROW.change, "whole"),
+        signed: Object.assign(signed_at(at + ROW.change_text, "whole"), { win_rate: c_text(at + ROW.win_rate_change) }),
+        change_list: c_text(at + ROW.change_list),
         ratings: shown_slots.map((slot, i) => number_at(at + ROW.ratings + NUMBER_SIZE * i)),
         step: c_text(at + ROW.step),
         changed: memory.getUint32(at + ROW.changed, true) !== 0,
@@ -147,6 +160,7 @@ function read_slots() {
             name: slot.name,
             share: c_text(at + SLOT_ROW.share),
             change: counts_at(at + SLOT_ROW.change, "slot"),
+            signed: signed_at(at + SLOT_ROW.change_text, "slot"),
             changed: memory.getUint32(at + SLOT_ROW.changed, true) !== 0,
         });
     });

@@ -21,7 +21,7 @@ function foreign_kind(bytes) {
 // named as such, with the check in a detail line.
 function reason_lines(which, entry) {
     if (entry.error !== undefined) {
-        return [words.unreadable + " " + entry.error + " " + words.defaults, ""];
+        return [words[constants.unreadable] + " " + entry.error + " " + words.defaults, ""];
     }
     if (entry.reason === "valid") {
         return [words.file_valid, ""];
@@ -63,7 +63,7 @@ function show_changes(before_entry, before, after, step) {
     const was = before.overall;
     const now = after.overall;
     const summary = overall_list((name) => {
-        const change = name === "win_rate" ? step.change.win_rate : signed_text(step.change[name]);
+        const change = step.signed[name];
         const unit = name === "win_rate" ? "%" : "";
         return [change_text(was[name] + unit, now[name] + unit, change), { "data-change": change }];
     });
@@ -78,7 +78,7 @@ function show_changes(before_entry, before, after, step) {
         const row = element("tr", { "data-slot": String(slot.slot) });
         row.append(element("th", { scope: "row", lang: "ja" }, slot.name));
         for (const name of codes("slot")) {
-            const change = signed_text(slot.change[name]);
+            const change = slot.signed[name];
             cell(table, row, name, change_text(String(before.slots[index][name]), String(slot[name]), change),
                 { "data-change": change });
         }
@@ -105,5 +105,5 @@ function set_reason(code, line, detail) {
 }
 
 function entry_code(entry) {
-    return entry.error !== undefined ? "unreadable" : entry.reason;
+    return entry.error !== undefined ? constants.unreadable : entry.reason;
 }

@@ -5,6 +5,7 @@ let words = {}; // the page's words in the page's language, by code
 let fields = []; // the record's fields in the module's order: {whole, slot}, their words' codes
 let language = 0; // its place in LANGUAGES
 let shown_slots = []; // {slot, name} of each shown slot, in report order
+let whole_figures = []; // the codes of the whole record's figures, in their shown order
 
 // The page's languages, as the module numbers them.
 const LANGUAGES = ["en", "ja"];
