@@ -52,20 +52,18 @@ struct PageCounts {
     PageNumber fields[COUNT_FIELD_COUNT];
 };
 
-// The same fields' changes as the core writes them, with their signs
-// ("+3", "0", "-2"), each NUL-terminated.
-struct PageSigned {
+// A RecordCounts' changes as the core writes them, with their signs ("+3",
+// "0", "-2"), its fields in CountField order, each NUL-terminated.
+struct PageChange {
     char fields[COUNT_FIELD_COUNT][NUMBER_TEXT_SIZE];
 };
 
 // A snapshot's whole row at row() (or a file's, with the step "first", no
 // change, time 0 and no source), filled by snapshot_row() or file_row().
 struct SnapshotRow {
-    PageCounts overall;                         // the whole record, its rating the average
-    PageCounts change;                          // since the snapshot before; 0 unless step "change"
-    PageNumber ratings[SHOWN_SLOT_COUNT];       // each shown slot's rating, in report order
-    PageNumber played_rating[SHOWN_SLOT_COUNT]; // played k's rating change
-    std::int64_t time;                          // whole seconds since 1970 UTC
+    PageCounts overall;                     // the whole record, its rating the average
+    PageNumber ratings[SHOWN_SLOT_COUNT];   // each shown slot's rating, in report order
+    std::int64_t time;                      // whole seconds since 1970 UTC
     std::uint32_t changed;                  // 1 when a shown figure changed since the one before
     std::uint32_t source;                   // the copy: the number offered before it
     std::uint32_t played_count;             // the characters played since the one before
@@ -74,42 +72,38 @@ struct SnapshotRow {
     char win_rate[NUMBER_TEXT_SIZE];        // as the report shows it, without "%"
     char win_rate_change[NUMBER_TEXT_SIZE]; // since the one before, with its sign ("+1.25", "0")
     char time_text[24];                     // as the CSV writes it
-    PageSigned change_text;                 // change, with its signs
-    char played_text[SHOWN_SLOT_COUNT][NUMBER_TEXT_SIZE]; // played k's, with its sign
-    char change_list[FIGURE_LIST_SIZE]; // what a history row shows of change, in the language
+    PageChange change; // since the snapshot before; all "0" unless step "change"
+    char played_change[SHOWN_SLOT_COUNT][NUMBER_TEXT_SIZE]; // played k's rating change
+    char change_list[FIGURE_LIST_SIZE]; // what a history row shows of the change, in the language
 };
-static_assert(offsetof(SnapshotRow, change) == 96);
-static_assert(offsetof(SnapshotRow, ratings) == 192);
-static_assert(offsetof(SnapshotRow, played_rating) == 368);
-static_assert(offsetof(SnapshotRow, time) == 544);
-static_assert(offsetof(SnapshotRow, changed) == 552);
-static_assert(offsetof(SnapshotRow, source) == 556);
-static_assert(offsetof(SnapshotRow, played_count) == 560);
-static_assert(offsetof(SnapshotRow, step) == 564);
-static_assert(offsetof(SnapshotRow, played) == 576);
-static_assert(offsetof(SnapshotRow, win_rate) == 592);
-static_assert(offsetof(SnapshotRow, win_rate_change) == 640);
-static_assert(offsetof(SnapshotRow, time_text) == 688);
-static_assert(offsetof(SnapshotRow, change_text) == 712);
-static_assert(offsetof(SnapshotRow, played_text) == 1000);
-static_assert(offsetof(SnapshotRow, change_list) == 1528);
-static_assert(sizeof(SnapshotRow) == 2040);
+static_assert(offsetof(SnapshotRow, ratings) == 96);
+static_assert(offsetof(SnapshotRow, time) == 272);
+static_assert(offsetof(SnapshotRow, changed) == 280);
+static_assert(offsetof(SnapshotRow, source) == 284);
+static_assert(offsetof(SnapshotRow, played_count) == 288);
+static_assert(offsetof(SnapshotRow, step) == 292);
+static_assert(offsetof(SnapshotRow, played) == 304);
+static_assert(offsetof(SnapshotRow, win_rate) == 320);
+static_assert(offsetof(SnapshotRow, win_rate_change) == 368);
+static_assert(offsetof(SnapshotRow, time_text) == 416);
+static_assert(offsetof(SnapshotRow, change) == 440);
+static_assert(offsetof(SnapshotRow, played_change) == 728);
+static_assert(offsetof(SnapshotRow, change_list) == 1256);
+static_assert(sizeof(SnapshotRow) == 1768);
 static_assert(sizeof SnapshotRow{}.played >= SHOWN_SLOT_COUNT);
 
-// One shown slot of a record, at slots() + 536 × i for shown slot i,
+// One shown slot of a record, at slots() + 440 × i for shown slot i,
 // filled by snapshot_slots() or file_slots().
 struct SlotRow {
     PageCounts figures;
-    PageCounts change;            // since the snapshot before; 0 for a file
     char share[NUMBER_TEXT_SIZE]; // its share of all battles as shown, without "%"
-    PageSigned change_text;       // change, with its signs
+    PageChange change;            // since the snapshot before; all "0" for a file
     std::uint32_t changed;        // 1 when a field changed
 };
-static_assert(offsetof(SlotRow, change) == 96);
-static_assert(offsetof(SlotRow, share) == 192);
-static_assert(offsetof(SlotRow, change_text) == 240);
-static_assert(offsetof(SlotRow, changed) == 528);
-static_assert(sizeof(SlotRow) == 536);
+static_assert(offsetof(SlotRow, share) == 96);
+static_assert(offsetof(SlotRow, change) == 144);
+static_assert(offsetof(SlotRow, changed) == 432);
+static_assert(sizeof(SlotRow) == 440);
 
 struct LoadedFile {
     unsigned char bytes[RATING_IMAGE_SIZE]; // the file's first bytes, copied in by the page
@@ -204,9 +198,9 @@ void copy_text(const char* text, char* out, std::size_t capacity)
     out[length] = '\0';
 }
 
-PageSigned page_signed(const RecordCounts& counts)
+PageChange page_change(const RecordCounts& counts)
 {
-    PageSigned page{};
+    PageChange page{};
     for (std::size_t field = 0; field < COUNT_FIELD_COUNT; ++field) {
         write_signed_change(count_field(counts, static_cast<CountField>(field)),
                             page.fields[field]);
@@ -242,8 +236,7 @@ void fill_row(const RecordFigures& figures, const SnapshotStep& step, const Reco
 {
     row = {};
     row.overall = page_counts(figures.overall);
-    row.change = page_counts(step.change.overall);
-    row.change_text = page_signed(step.change.overall);
+    row.change = page_change(step.change.overall);
     write_change_list(step.change.overall, CountsOf::whole_record, RecordView::history_row,
                       language, row.change_list, sizeof row.change_list);
     for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
@@ -252,8 +245,7 @@ void fill_row(const RecordFigures& figures, const SnapshotStep& step, const Reco
     row.played_count = static_cast<std::uint32_t>(step.played_count);
     for (std::size_t k = 0; k < step.played_count; ++k) {
         row.played[k] = static_cast<std::uint8_t>(step.played[k].shown);
-        row.played_rating[k] = page_number(step.played[k].rating_change);
-        write_signed_change(step.played[k].rating_change, row.played_text[k]);
+        write_signed_change(step.played[k].rating_change, row.played_change[k]);
     }
     row.changed = step.kind == StepKind::change && any_change(step.change) ? 1 : 0;
     copy_text(STEP_NAMES[static_cast<std::size_t>(step.kind)], row.step, sizeof row.step);
@@ -272,8 +264,7 @@ void fill_slots(const RecordFigures& figures, const SnapshotStep& step)
     for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
         SlotRow& slot = slots[i];
         slot.figures = page_counts(figures.slots[i]);
-        slot.change = page_counts(step.change.slots[i]);
-        slot.change_text = page_signed(step.change.slots[i]);
+        slot.change = page_change(step.change.slots[i]);
         slot.changed = counts_are_zero(step.change.slots[i]) ? 0 : 1;
         write_rate(Rate::share, figures.slots[i].battles, figures.overall.battles, slot.share);
     }

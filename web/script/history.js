@@ -104,7 +104,7 @@ function step_texts(row, names) {
     if (row.step !== "change") {
         return [row.step === "restart" ? words.restart : "", ""];
     }
-    const played = row.played.map((slot) => names[slot.shown] + " " + slot.signed);
+    const played = row.played.map((slot) => names[slot.shown] + " " + slot.change);
     return [row.change_list, played.join(words.separator)];
 }
 

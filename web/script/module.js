@@ -15,14 +15,14 @@ let constants = {};
 
 // The module's two rows (web/module.cpp), by byte offset: a record's row
 // (SnapshotRow) and each shown slot's (SlotRow). Every number in them is
-// 16 bytes, its fields in the module's order; every change is also there
-// as the core writes it with its sign, in 48 bytes.
+// 16 bytes and every change a text of 48 bytes as the core writes it, with
+// its sign, their fields in the module's order.
 const ROW = {
-    overall: 0, change: 96, ratings: 192, played_rating: 368, time: 544, changed: 552, source: 556,
-    played_count: 560, step: 564, played: 576, win_rate: 592, win_rate_change: 640, time_text: 688,
-    change_text: 712, played_text: 1000, change_list: 1528,
+    overall: 0, ratings: 96, time: 272, changed: 280, source: 284, played_count: 288, step: 292,
+    played: 304, win_rate: 320, win_rate_change: 368, time_text: 416, change: 440, played_change: 728,
+    change_list: 1256,
 };
-const SLOT_ROW = { figures: 0, change: 96, share: 192, change_text: 240, changed: 528, size: 536 };
+const SLOT_ROW = { figures: 0, share: 96, change: 144, changed: 432, size: 440 };
 const NUMBER_SIZE = 16;
 const TEXT_SIZE = 48;
 
@@ -119,7 +119,7 @@ function counts_at(at, of, read = number_at, size = NUMBER_SIZE) {
 }
 
 // The changes at `at` as the core writes them, with their signs.
-function signed_at(at, of) {
+function changes_at(at, of) {
     return counts_at(at, of, c_text, TEXT_SIZE);
 }
 
@@ -131,13 +131,11 @@ function read_row() {
     const played = [];
     for (let k = 0; k < memory.getUint32(at + ROW.played_count, true); ++k) {
         played.push({ shown: memory.getUint8(at + ROW.played + k),
-            rating: number_at(at + ROW.played_rating + NUMBER_SIZE * k),
-            signed: c_text(at + ROW.played_text + TEXT_SIZE * k) });
+            change: c_text(at + ROW.played_change + TEXT_SIZE * k) });
     }
     return {
         overall: Object.assign(counts_at(at + ROW.overall, "whole"), { win_rate: c_text(at + ROW.win_rate) }),
-        change: counts_at(at + ROW.change, "whole"),
-        signed: Object.assign(signed_at(at + ROW.change_text, "whole"), { win_rate: c_text(at + ROW.win_rate_change) }),
+        change: Object.assign(changes_at(at + ROW.change, "whole"), { win_rate: c_text(at + ROW.win_rate_change) }),
         change_list: c_text(at + ROW.change_list),
         ratings: shown_slots.map((slot, i) => number_at(at + ROW.ratings + NUMBER_SIZE * i)),
         step: c_text(at + ROW.step),
@@ -159,8 +157,7 @@ function read_slots() {
             slot: slot.slot,
             name: slot.name,
             share: c_text(at + SLOT_ROW.share),
-            change: counts_at(at + SLOT_ROW.change, "slot"),
-            signed: signed_at(at + SLOT_ROW.change_text, "slot"),
+            change: changes_at(at + SLOT_ROW.change, "slot"),
             changed: memory.getUint32(at + SLOT_ROW.changed, true) !== 0,
         });
     });

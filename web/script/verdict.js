@@ -63,7 +63,7 @@ function show_changes(before_entry, before, after, step) {
     const was = before.overall;
     const now = after.overall;
     const summary = overall_list((name) => {
-        const change = step.signed[name];
+        const change = step.change[name];
         const unit = name === "win_rate" ? "%" : "";
         return [change_text(was[name] + unit, now[name] + unit, change), { "data-change": change }];
     });
@@ -78,7 +78,7 @@ function show_changes(before_entry, before, after, step) {
         const row = element("tr", { "data-slot": String(slot.slot) });
         row.append(element("th", { scope: "row", lang: "ja" }, slot.name));
         for (const name of codes("slot")) {
-            const change = slot.signed[name];
+            const change = slot.change[name];
             cell(table, row, name, change_text(String(before.slots[index][name]), String(slot[name]), change),
                 { "data-change": change });
         }
