@@ -263,8 +263,9 @@ OverlayFigures overlay_after_step(const OverlayFigures& before, const RecordFigu
                                 step.change.slots[match.shown].rating);
         } else {
             // No character known: the match's move of the average rating.
-            text += " " + rating_move(previous.overall.rating, after.overall.rating,
-                                      step.change.overall.rating);
+            text += ' ';
+            text += rating_move(previous.overall.rating, after.overall.rating,
+                                step.change.overall.rating);
         }
         next.last_match = text;
     } else if (any_change(step.change)) {
