@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -274,13 +275,13 @@ bool check_files(const bool (&given)[OPTION_COUNT], Options& options, std::strin
             names.push_back(&*(options.*row.text));
         }
     }
-    if (options.keep == "-") {
-        error = "--keep takes a folder, not standard input";
-        return false;
-    }
-    if (options.overlay == "-") {
-        error = "--overlay takes a folder, not standard input";
-        return false;
+    // A DIR value is a folder written into, never standard input.
+    for (const OptionRow& row : OPTIONS) {
+        if (row.text != nullptr && std::string_view(row.value) == "DIR" &&
+            options.*row.text == "-") {
+            error = std::string(row.name) + " takes a folder, not standard input";
+            return false;
+        }
     }
     std::size_t standard_inputs = 0;
     for (const std::string* name : names) {
