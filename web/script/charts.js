@@ -55,6 +55,11 @@ function step_after(date, unit, count) {
     return next;
 }
 
+// A part of a time (a month, an hour) in two digits.
+function two(n) {
+    return String(n).padStart(2, "0");
+}
+
 // Ticks at calendar steps that fit `span` seconds in `room` pixels, from t0
 // to t1 (seconds): each its time and its label's two lines, the second (the
 // date or year) only where it differs from the tick before.
@@ -62,7 +67,6 @@ function time_ticks(t0, t1, room) {
     const most = Math.max(1, Math.floor(room / TICK_ROOM));
     const [unit, count] = TIME_STEPS.find(([u, n]) => (t1 - t0) / (n * UNIT_SECONDS[u]) <= most) ||
         TIME_STEPS[TIME_STEPS.length - 1];
-    const two = (n) => String(n).padStart(2, "0");
     const list = [];
     let before = "";
     for (let date = step_start(new Date(t0 * 1000), unit, count); date.getTime() <= t1 * 1000;
@@ -85,7 +89,6 @@ function time_ticks(t0, t1, room) {
 // The viewer's time zone at `seconds`, as an offset from UTC ("UTC+09:00").
 function zone_name(seconds) {
     const minutes = -new Date(seconds * 1000).getTimezoneOffset();
-    const two = (n) => String(n).padStart(2, "0");
     return "UTC" + (minutes < 0 ? "-" : "+") + two(Math.floor(Math.abs(minutes) / 60)) + ":" +
         two(Math.abs(minutes) % 60);
 }

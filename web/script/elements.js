@@ -6,8 +6,8 @@ function set_busy(busy) {
     document.getElementById("output").setAttribute("aria-busy", busy ? "true" : "false");
 }
 
-function element(name, attributes = {}, text) {
-    const node = document.createElement(name);
+// `node` with `attributes` and, when given, `text`.
+function filled(node, attributes, text) {
     for (const [key, value] of Object.entries(attributes)) {
         node.setAttribute(key, value);
     }
@@ -17,15 +17,12 @@ function element(name, attributes = {}, text) {
     return node;
 }
 
+function element(name, attributes = {}, text) {
+    return filled(document.createElement(name), attributes, text);
+}
+
 function svg_element(name, attributes = {}, text) {
-    const node = document.createElementNS(SVG, name);
-    for (const [key, value] of Object.entries(attributes)) {
-        node.setAttribute(key, String(value));
-    }
-    if (text !== undefined) {
-        node.textContent = text;
-    }
-    return node;
+    return filled(document.createElementNS(SVG, name), attributes, text);
 }
 
 // A table with its column headings; each cell is named by its heading
@@ -43,10 +40,8 @@ function make_table(id, headings) {
 
 function cell(table, row, field, text, attributes = {}) {
     table.headings = table.headings || Array.from(table.tHead.rows[0].cells, (heading) => heading.textContent);
-    const node = element("td", { "data-field": field, "data-label": table.headings[row.cells.length] }, text);
-    for (const [key, value] of Object.entries(attributes)) {
-        node.setAttribute(key, value);
-    }
+    const node = element("td", Object.assign({ "data-field": field, "data-label": table.headings[row.cells.length] },
+        attributes), text);
     row.append(node);
     return node;
 }

@@ -94,7 +94,6 @@ function show_skipped() {
 
 function local_time(seconds) {
     const date = new Date(seconds * 1000);
-    const two = (n) => String(n).padStart(2, "0");
     return date.getFullYear() + "-" + two(date.getMonth() + 1) + "-" + two(date.getDate()) + " " +
         two(date.getHours()) + ":" + two(date.getMinutes());
 }
