@@ -15,6 +15,17 @@ bool is_zero(const WideInteger& value)
     return value.high == 0 && value.low == 0;
 }
 
+// A sum of counts is the sum of many steps' differences; the rating takes
+// the wide difference with the second term negated.
+RecordCounts counts_sum(const RecordCounts& a, const RecordCounts& b)
+{
+    WideInteger minus_b = b.rating;
+    minus_b.negative = !minus_b.negative && !is_zero(minus_b);
+    return {a.battles + b.battles,         a.wins + b.wins,
+            a.losses + b.losses,           a.draws + b.draws,
+            a.disconnects + b.disconnects, wide_difference(a.rating, minus_b)};
+}
+
 } // namespace
 
 RecordFigures record_figures(const RatingImage& image)
@@ -46,17 +57,6 @@ RecordFigures figures_difference(const RecordFigures& after, const RecordFigures
         change.slots[i] = counts_difference(after.slots[i], before.slots[i]);
     }
     return change;
-}
-
-// A sum of counts is the sum of many steps' differences; the rating takes
-// the wide difference with the second term negated.
-RecordCounts counts_sum(const RecordCounts& a, const RecordCounts& b)
-{
-    WideInteger minus_b = b.rating;
-    minus_b.negative = !minus_b.negative && !is_zero(minus_b);
-    return {a.battles + b.battles,         a.wins + b.wins,
-            a.losses + b.losses,           a.draws + b.draws,
-            a.disconnects + b.disconnects, wide_difference(a.rating, minus_b)};
 }
 
 RecordFigures figures_sum(const RecordFigures& a, const RecordFigures& b)

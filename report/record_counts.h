@@ -49,7 +49,6 @@ RecordCounts counts_difference(const RecordCounts& after, const RecordCounts& be
 RecordFigures figures_difference(const RecordFigures& after, const RecordFigures& before);
 
 // a + b, field by field: what two stretches played together.
-RecordCounts counts_sum(const RecordCounts& a, const RecordCounts& b);
 RecordFigures figures_sum(const RecordFigures& a, const RecordFigures& b);
 
 // True when every field is zero.

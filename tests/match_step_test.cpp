@@ -40,10 +40,11 @@ struct Case {
     std::int64_t overall[5];
     std::vector<SlotRise> slots; // each also gains 8 RP
     StepKind kind;
-    bool is_match;
-    MatchResult result;
-    bool has_character;
-    std::size_t shown;
+    // Left out, a row is no match and names no character.
+    bool is_match = false;
+    MatchResult result = MatchResult::win;
+    bool has_character = false;
+    std::size_t shown = 0;
 };
 
 } // namespace
@@ -102,63 +103,14 @@ TEST(MatchStep, OneMatchByTheTotalsAndOneSlot)
          MatchResult::win,
          true,
          8},
-        {"a restart of one battle more",
-         {1, 1, 0, 0, 0},
-         {{2, 1}},
-         StepKind::restart,
-         false,
-         MatchResult::win,
-         false,
-         0},
-        {"the first snapshot",
-         {1, 1, 0, 0, 0},
-         {{2, 1}},
-         StepKind::first,
-         false,
-         MatchResult::win,
-         false,
-         0},
-        {"two battles",
-         {2, 1, 1, 0, 0},
-         {{2, 2}},
-         StepKind::change,
-         false,
-         MatchResult::win,
-         false,
-         0},
-        {"a win and a loss in one battle",
-         {1, 1, 1, 0, 0},
-         {{2, 1}},
-         StepKind::change,
-         false,
-         MatchResult::win,
-         false,
-         0},
-        {"a battle with no result",
-         {1, 0, 0, 0, 0},
-         {{2, 1}},
-         StepKind::change,
-         false,
-         MatchResult::win,
-         false,
-         0},
-        {"a win as draws fell",
-         {1, 1, 0, -1, 0},
-         {{2, 1}},
-         StepKind::change,
-         false,
-         MatchResult::win,
-         false,
-         0},
-        {"two wins in one battle",
-         {1, 2, 0, 0, 0},
-         {{2, 1}},
-         StepKind::change,
-         false,
-         MatchResult::win,
-         false,
-         0},
-        {"nothing rose", {0, 0, 0, 0, 0}, {}, StepKind::change, false, MatchResult::win, false, 0},
+        {"a restart of one battle more", {1, 1, 0, 0, 0}, {{2, 1}}, StepKind::restart},
+        {"the first snapshot", {1, 1, 0, 0, 0}, {{2, 1}}, StepKind::first},
+        {"two battles", {2, 1, 1, 0, 0}, {{2, 2}}, StepKind::change},
+        {"a win and a loss in one battle", {1, 1, 1, 0, 0}, {{2, 1}}, StepKind::change},
+        {"a battle with no result", {1, 0, 0, 0, 0}, {{2, 1}}, StepKind::change},
+        {"a win as draws fell", {1, 1, 0, -1, 0}, {{2, 1}}, StepKind::change},
+        {"two wins in one battle", {1, 2, 0, 0, 0}, {{2, 1}}, StepKind::change},
+        {"nothing rose", {0, 0, 0, 0, 0}, {}, StepKind::change},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
