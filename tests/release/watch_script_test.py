@@ -9,9 +9,7 @@ beside it, it pauses so the error can be read, until a key is pressed.
     watch_script_test.py RUN TOOL
 
 RUN starts a Windows program (scripts/wine-run), TOOL is quillmere-report.exe."""
-import shlex
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -22,6 +20,7 @@ sys.path.insert(0, str(ROOT / "scripts"))
 sys.path.insert(0, str(ROOT / "tests" / "support"))
 from make_release_zip import as_batch_file  # noqa: E402
 from report_reference import sealed  # noqa: E402
+from terminal import start_on_terminal  # noqa: E402
 
 SCRIPT = ROOT / "cli" / "quillmere-watch.cmd"
 
@@ -31,9 +30,7 @@ def windows_path(path):
 
 
 def start(run, script, folder):
-    line = " ".join(shlex.quote(word) for word in [run, "cmd", "/c", windows_path(script)])
-    return subprocess.Popen(["script", "-qec", line, "/dev/null"], cwd=folder,
-                            stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    return start_on_terminal([run, "cmd", "/c", windows_path(script)], folder)
 
 
 def wait_for(condition, timeout):

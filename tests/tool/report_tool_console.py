@@ -17,12 +17,14 @@ RUN starts a Windows program (scripts/wine-run), TOOL is quillmere-report.exe,
 WRITER the cross-built write_sample_rating.exe."""
 import os
 import re
-import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from terminal import start_on_terminal  # noqa: E402
 
 # Terminal control the console host adds around the text: CSI and OSC sequences.
 CONTROL = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07")
@@ -38,9 +40,7 @@ def on_console(command, folder, keys=(), timeout=120):
     """What the terminal shows and the exit status, with each of `keys`
     typed two seconds after the one before; None when it has not ended
     after `timeout` seconds."""
-    line = " ".join(shlex.quote(word) for word in command)
-    terminal = subprocess.Popen(["script", "-qec", line, "/dev/null"], cwd=folder,
-                                stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    terminal = start_on_terminal(command, folder)
     for key in keys:
         time.sleep(2)
         try:
