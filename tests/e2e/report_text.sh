@@ -64,8 +64,11 @@ for japanese in "$E2E_WORK/プログラム表ソ" "$E2E_WORK/$long_name/ソ$long
     cp "$reference" "$japanese/Rating.sav"
     app=$(winpath "$japanese/クイルメア.exe")
     bytes=$(printf %s "$app" | iconv -f UTF-8 -t CP932 | wc -c)
+    # Counted as Windows counts a path, in UTF-16 units, not by the locale
+    # this runs in (${#app} counts bytes where it is C).
+    units=$(($(printf %s "$app" | iconv -f UTF-8 -t UTF-16LE | wc -c) / 2))
     case_name="japanese-folder $japanese"
-    ((${#app} < 260)) || fail "the path is too long for the case: ${#app} characters"
+    ((units < 260)) || fail "the path is too long for the case: $units characters"
     routes=(--wide)
     # A code page 932 system also spells the name through the ANSI interface.
     [[ $E2E_CODE_PAGE == 932 ]] && routes+=(--ansi)
@@ -73,7 +76,7 @@ for japanese in "$E2E_WORK/プログラム表ソ" "$E2E_WORK/$long_name/ソ$long
         wide=()
         [[ $route == --wide ]] && wide=(--wide)
         for line in "\"$app\"" "$app arguments"; do
-            run_case "japanese-folder $route ${#app} characters, $bytes bytes: ${line:0:12}..." \
+            run_case "japanese-folder $route $units characters, $bytes bytes: ${line:0:12}..." \
                 --app "$app" "${wide[@]}" --cmdline "$line" --cwd "$(winpath "$cwd")" \
                 --expect "$(winpath "$reference")" --unlike "$(winpath "$cwd/Rating.sav")"
         done
