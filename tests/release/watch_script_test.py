@@ -19,6 +19,7 @@ ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "scripts"))
 sys.path.insert(0, str(ROOT / "tests" / "support"))
 from make_release_zip import as_batch_file  # noqa: E402
+from differences import expecter, told  # noqa: E402
 from report_reference import sealed  # noqa: E402
 from terminal import start_on_terminal  # noqa: E402
 
@@ -51,10 +52,7 @@ def type_key(terminal, key):
 def main():
     run, tool = sys.argv[1:3]
     failures = []
-
-    def expect(what, shown, wanted):
-        if shown != wanted:
-            failures.append("%s: %r, expected %r" % (what, shown, wanted))
+    expect = expecter(failures)
 
     with tempfile.TemporaryDirectory() as work:
         work = Path(work)
@@ -94,10 +92,7 @@ def main():
         if terminal.poll() is None:
             terminal.kill()
         terminal.communicate()
-    for failure in failures:
-        print(failure)
-    print("quillmere-watch.cmd: %d differences" % len(failures))
-    return 1 if failures else 0
+    return told(failures, "quillmere-watch.cmd: ")
 
 
 if __name__ == "__main__":

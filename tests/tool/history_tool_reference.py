@@ -31,6 +31,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from differences import expecter, told  # noqa: E402
 from report_reference import HIDDEN, NAMES, percent, random_word, sealed  # noqa: E402
 from report_tool_reference import (WORDS, expected_changes, expected_figures,  # noqa: E402
                                    fields, reading)
@@ -274,20 +275,7 @@ def main():
     system, sets, seed, command = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:]
     rng = random.Random(seed)
     failures = []
-
-    def expect(what, shown, wanted):
-        if shown == wanted:
-            return
-        # The first row or member that differs, not the whole document.
-        if isinstance(shown, list) and isinstance(wanted, list) and len(shown) == len(wanted):
-            index = next(i for i, (a, b) in enumerate(zip(shown, wanted)) if a != b)
-            what, shown, wanted = "%s [%d]" % (what, index), shown[index], wanted[index]
-        if isinstance(shown, dict) and isinstance(wanted, dict):
-            keys = sorted(set(shown) | set(wanted))
-            differ = [k for k in keys if shown.get(k, "(none)") != wanted.get(k, "(none)")]
-            shown = {k: shown.get(k, "(none)") for k in differ}
-            wanted = {k: wanted.get(k, "(none)") for k in differ}
-        failures.append("%s:\n shown:    %r\n expected: %r" % (what, shown, wanted))
+    expect = expecter(failures)
 
     all_sets = [fixed_set(system)] + [random_set(rng) for _ in range(sets)]
     for number, copies in enumerate(all_sets):
@@ -356,10 +344,7 @@ def main():
             for entry in document.get("skipped", []):
                 if entry["reason"] in WORDS and entry["message"] != WORDS[entry["reason"]][0]:
                     failures.append("%s: message %r" % (what, entry))
-    for failure in failures[:5]:
-        print(failure)
-    print("%d sets of copies compared, %d differences" % (len(all_sets), len(failures)))
-    return 1 if failures else 0
+    return told(failures, "%d sets of copies compared, " % len(all_sets), most=5)
 
 
 if __name__ == "__main__":

@@ -22,6 +22,7 @@ TESTS = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(TESTS / "support"))
 sys.path.insert(0, str(TESTS / "web"))
 from browser import NETWORK_SCHEMES, Browser, PageFailure  # noqa: E402
+from differences import expecter, told  # noqa: E402
 from report_reference import sealed  # noqa: E402
 
 TIMEOUT = 30
@@ -67,10 +68,7 @@ def card(browser):
 def main():
     writer, tool = (str(Path(p).resolve()) for p in sys.argv[1:3])
     failures = []
-
-    def expect(what, shown, wanted):
-        if shown != wanted:
-            failures.append("%s:\n shown:    %r\n expected: %r" % (what, shown, wanted))
+    expect = expecter(failures)
 
     with tempfile.TemporaryDirectory() as folder:
         root = Path(folder)
@@ -139,10 +137,7 @@ def main():
             watch.terminate()
             watch.wait(timeout=30)
         expect("the watch's errors", watch.stderr.read().decode(errors="replace"), "")
-    for failure in failures[:10]:
-        print(failure)
-    print("overlay page: %d differences" % len(failures))
-    return 1 if failures else 0
+    return told(failures, "overlay page: ")
 
 
 if __name__ == "__main__":

@@ -26,6 +26,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from differences import expecter, told  # noqa: E402
 from report_reference import NAMES, average_rating, percent, sealed  # noqa: E402
 
 TEXT_FILES = ["battles", "wins", "losses", "draws", "disconnections", "win-rate",
@@ -223,10 +224,7 @@ def main():
     emulator = command[:-1]
     windows = bool(emulator)
     failures = []
-
-    def expect(what, shown, wanted):
-        if shown != wanted:
-            failures.append("%s:\n shown:    %r\n expected: %r" % (what, shown, wanted))
+    expect = expecter(failures)
 
     start = Record([10, 5, 4, 1, 0], {4: [1728, 6, 3, 1, 2], 2: [1600, 4, 2, 0, 2]})
     # (what, the record after the save, other bytes, the reader holds wins.txt)
@@ -385,10 +383,7 @@ def main():
         expect("unwritable: one line", len(errors.splitlines()), 1)
         if "cannot write the overlay" not in errors:
             failures.append("unwritable: %r" % errors)
-    for failure in failures[:10]:
-        print(failure)
-    print("overlay: %d saves, %d differences" % (len(saves), len(failures)))
-    return 1 if failures else 0
+    return told(failures, "overlay: %d saves, " % len(saves))
 
 
 if __name__ == "__main__":

@@ -35,6 +35,8 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from differences import expecter, told  # noqa: E402
 from history_tool_reference import kept, played_image  # noqa: E402
 from report_tool_reference import expected_changes, expected_figures  # noqa: E402
 import evening_reference  # noqa: E402
@@ -420,10 +422,7 @@ def main():
     emulator = command[:-1]
     rng = random.Random(16)
     failures = []
-
-    def expect(what, shown, wanted):
-        if shown != wanted:
-            failures.append("%s:\n shown:    %r\n expected: %r" % (what, shown, wanted))
+    expect = expecter(failures)
 
     with tempfile.TemporaryDirectory() as folder:
         root = Path(folder)
@@ -540,11 +539,8 @@ def main():
         two_watches(command, writer_program, emulator, root, rng, expect)
         after_start(command, root, rng, expect, native=not emulator)
         evening(command, root, rng, expect)
-    for failure in failures[:8]:
-        print(failure)
-    print("watch: %d saves (%s), saves in two halves or two a second on whole seconds reported %s, "
-          "%d differences" % (SAVES, refused, halves, len(failures)))
-    return 1 if failures else 0
+    return told(failures, "watch: %d saves (%s), saves in two halves or two a second on whole "
+                "seconds reported %s, " % (SAVES, refused, halves), most=8)
 
 
 if __name__ == "__main__":
