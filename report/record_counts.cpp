@@ -26,6 +26,18 @@ RecordCounts counts_sum(const RecordCounts& a, const RecordCounts& b)
             a.disconnects + b.disconnects, wide_difference(a.rating, minus_b)};
 }
 
+// The overall counts and each shown slot's, combined one by one.
+RecordFigures figures_combined(const RecordFigures& a, const RecordFigures& b,
+                               RecordCounts (*combine)(const RecordCounts&, const RecordCounts&))
+{
+    RecordFigures combined{};
+    combined.overall = combine(a.overall, b.overall);
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        combined.slots[i] = combine(a.slots[i], b.slots[i]);
+    }
+    return combined;
+}
+
 } // namespace
 
 RecordFigures record_figures(const RatingImage& image)
@@ -51,22 +63,12 @@ RecordCounts counts_difference(const RecordCounts& after, const RecordCounts& be
 
 RecordFigures figures_difference(const RecordFigures& after, const RecordFigures& before)
 {
-    RecordFigures change{};
-    change.overall = counts_difference(after.overall, before.overall);
-    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
-        change.slots[i] = counts_difference(after.slots[i], before.slots[i]);
-    }
-    return change;
+    return figures_combined(after, before, counts_difference);
 }
 
 RecordFigures figures_sum(const RecordFigures& a, const RecordFigures& b)
 {
-    RecordFigures sum{};
-    sum.overall = counts_sum(a.overall, b.overall);
-    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
-        sum.slots[i] = counts_sum(a.slots[i], b.slots[i]);
-    }
-    return sum;
+    return figures_combined(a, b, counts_sum);
 }
 
 bool counts_are_zero(const RecordCounts& counts)
