@@ -5,26 +5,8 @@
 
 namespace {
 
-// The totals a result can raise, in MatchResult order.
-constexpr CountField RESULT_FIELDS[] = {CountField::wins, CountField::losses, CountField::draws,
-                                        CountField::disconnects};
-
 constexpr RecordWord RESULT_WORDS[] = {RecordWord::win, RecordWord::loss, RecordWord::draw,
                                        RecordWord::disconnection};
-
-std::int64_t total_rise(const RecordCounts& change, CountField field)
-{
-    switch (field) {
-    case CountField::wins:
-        return change.wins;
-    case CountField::losses:
-        return change.losses;
-    case CountField::draws:
-        return change.draws;
-    default:
-        return change.disconnects;
-    }
-}
 
 } // namespace
 
@@ -38,9 +20,11 @@ MatchStep match_step(StepKind kind, const RecordFigures& before, const RecordFig
     if (change.battles != 1) {
         return match;
     }
+    // The totals a result can raise, in MatchResult order.
+    const std::int64_t rises[] = {change.wins, change.losses, change.draws, change.disconnects};
     std::size_t risen = 0;
-    for (std::size_t i = 0; i < std::size(RESULT_FIELDS); ++i) {
-        const std::int64_t rise = total_rise(change, RESULT_FIELDS[i]);
+    for (std::size_t i = 0; i < std::size(rises); ++i) {
+        const std::int64_t rise = rises[i];
         if (rise == 1) {
             ++risen;
             match.result = static_cast<MatchResult>(i);
