@@ -4,19 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "report/figure_text.h"
 #include "report/match_step.h"
 #include "report/record_words.h"
 #include "report/roster.h"
+#include "tests/support/wide_digits.h"
 
 namespace {
-
-std::string digits(WideInteger value)
-{
-    char text[NUMBER_TEXT_SIZE];
-    write_full_digits(value, text);
-    return text;
-}
 
 // A record part way through an evening: every slot has played.
 RecordFigures evening()

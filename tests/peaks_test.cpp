@@ -4,18 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "report/figure_text.h"
 #include "report/peaks.h"
 #include "tests/support/snapshot_sets.h"
+#include "tests/support/wide_digits.h"
 
 namespace {
-
-std::string digits(WideInteger value)
-{
-    char text[NUMBER_TEXT_SIZE];
-    write_full_digits(value, text);
-    return text;
-}
 
 // "RATING@INDEX", or "-" when not held.
 std::string peak_text(const Peak& peak, const History& history)

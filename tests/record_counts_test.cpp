@@ -10,6 +10,7 @@
 #include "report/figure_text.h"
 #include "report/record_counts.h"
 #include "report/roster.h"
+#include "tests/support/wide_digits.h"
 
 namespace {
 
@@ -70,13 +71,6 @@ RatingImage random_image(std::uint32_t& random)
 }
 
 const std::string FULL_WIDTH_SPACE = "\x81\x40";
-
-std::string digits(WideInteger value)
-{
-    char text[NUMBER_TEXT_SIZE];
-    write_full_digits(value, text);
-    return text;
-}
 
 std::string rate(Rate kind, std::int64_t numerator, std::int64_t total_battles)
 {

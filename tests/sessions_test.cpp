@@ -4,20 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "report/figure_text.h"
 #include "report/sessions.h"
 #include "tests/support/snapshot_sets.h"
+#include "tests/support/wide_digits.h"
 
 namespace {
 
 constexpr std::int64_t HOUR = 3600;
-
-std::string digits(WideInteger value)
-{
-    char text[NUMBER_TEXT_SIZE];
-    write_full_digits(value, text);
-    return text;
-}
 
 // A session as a row reads it: its snapshots, restarts, what it played
 // (battles wins losses draws disconnections), best win streak, the average
