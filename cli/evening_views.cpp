@@ -247,12 +247,8 @@ std::string history_json_evening_end(bool any_session, const History& history)
 {
     const RunState runs =
         history.count > 0 ? history_runs(history, 0, history.count - 1) : RunState{};
-    std::string peaks = json_text(peaks_json(history_peaks(history)), JsonLayout::pretty);
-    // One level in: the document's members are indented once.
-    for (std::size_t at = peaks.find('\n'); at != std::string::npos;
-         at = peaks.find('\n', at + 3)) {
-        peaks.insert(at + 1, "  ");
-    }
+    // One level in: a member of the document.
+    const std::string peaks = json_text(peaks_json(history_peaks(history)), JsonLayout::pretty, 1);
     return std::string(any_session ? "\n  ]" : "]") +
            ",\n  \"streaks\": " + json_text(streaks_json(runs), JsonLayout::one_line) +
            ",\n  \"peaks\": " + peaks + "\n}\n";
