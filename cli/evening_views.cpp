@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "cli/figure_strings.h"
+#include "cli/json.h"
 #include "cli/record_views.h"
 #include "cli/system.h"
+#include "report/peaks.h"
+#include "report/record_runs.h"
 #include "report/record_words.h"
 #include "report/roster_utf8.h"
 #include "report/shown_figures.h"
@@ -80,12 +83,91 @@ std::string characters_text(const Session& session)
     return out;
 }
 
-} // namespace
-
+// "+3", "-2", "0".
 std::string streak_text(std::int64_t streak)
 {
     return signed_change(to_wide_integer(streak));
 }
+
+// {"start", "end", "snapshots", "restarts", "best_win_streak", "change",
+// "average_rating_before", "average_rating_before_text",
+// "average_rating_after", "average_rating_after_text", "characters"}.
+JsonValue session_json(const Session& session)
+{
+    std::vector<JsonValue> characters;
+    for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
+        if (session.slots_played[k]) {
+            characters.push_back(json_object({
+                {"slot", number(static_cast<std::int64_t>(SHOWN_SLOTS[k]))},
+                {"name", json_written(json_string(utf8_name(SHOWN_SLOTS[k])))},
+                {"rating_before", number(session.from.slots[k].rating)},
+                {"rating_after", number(session.to.slots[k].rating)},
+            }));
+        }
+    }
+    const WideInteger& before = session.from.overall.rating;
+    const WideInteger& after = session.to.overall.rating;
+    return json_object({
+        {"start", json_written(json_string(utc_text(session.start)))},
+        {"end", json_written(json_string(utc_text(session.end)))},
+        {"snapshots", number(static_cast<std::int64_t>(session.last - session.first + 1))},
+        {"restarts", number(static_cast<std::int64_t>(session.restarts))},
+        {"best_win_streak", number(session.best_win_streak)},
+        {"change", changes_json(session.played)},
+        {"average_rating_before", number(before)},
+        {"average_rating_before_text", json_written(json_string(full_digits(before)))},
+        {"average_rating_after", number(after)},
+        {"average_rating_after_text", json_written(json_string(full_digits(after)))},
+        {"characters", json_array(std::move(characters))},
+    });
+}
+
+// {"current": n, "longest_win": {"length", "start", "end"}}: start and end
+// null when the length is 0.
+JsonValue streaks_json(const RunState& runs)
+{
+    const WinRun& longest = runs.longest_win;
+    return json_object({
+        {"current", number(runs.current)},
+        {"longest_win", json_object({
+                            {"length", number(longest.length)},
+                            {"start", time_or_null(longest.length > 0, longest.start)},
+                            {"end", time_or_null(longest.length > 0, longest.end)},
+                        })},
+    });
+}
+
+// {"average_rating": {"rating", "rating_text", "time"} or null,
+//  "slots": [{"slot", "name", "rating", "time"}]}.
+JsonValue peaks_json(const Peaks& peaks)
+{
+    std::vector<JsonValue> slots;
+    for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
+        const Peak& peak = peaks.slots[k];
+        if (peak.held) {
+            slots.push_back(json_object({
+                {"slot", number(static_cast<std::int64_t>(SHOWN_SLOTS[k]))},
+                {"name", json_written(json_string(utf8_name(SHOWN_SLOTS[k])))},
+                {"rating", number(peak.rating)},
+                {"time", json_written(json_string(utc_text(peak.time)))},
+            }));
+        }
+    }
+    const Peak& average = peaks.average;
+    JsonValue average_json = json_written("null");
+    if (average.held) {
+        average_json = json_object({
+            {"rating", number(average.rating)},
+            {"rating_text", json_written(json_string(full_digits(average.rating)))},
+            {"time", json_written(json_string(utc_text(average.time)))},
+        });
+    }
+    return json_object({{"average_rating", std::move(average_json)},
+                        {"slots", json_array(std::move(slots), true)}},
+                       true);
+}
+
+} // namespace
 
 std::string history_summary_text(const History& history, const char* line_end, bool cp932)
 {
@@ -151,77 +233,6 @@ std::string session_text_row(const Session& session, const char* line_end, bool 
     return in_encoding(out, cp932);
 }
 
-JsonValue session_json(const Session& session)
-{
-    std::vector<JsonValue> characters;
-    for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
-        if (session.slots_played[k]) {
-            characters.push_back(json_object({
-                {"slot", number(static_cast<std::int64_t>(SHOWN_SLOTS[k]))},
-                {"name", json_written(json_string(utf8_name(SHOWN_SLOTS[k])))},
-                {"rating_before", number(session.from.slots[k].rating)},
-                {"rating_after", number(session.to.slots[k].rating)},
-            }));
-        }
-    }
-    const WideInteger& before = session.from.overall.rating;
-    const WideInteger& after = session.to.overall.rating;
-    return json_object({
-        {"start", json_written(json_string(utc_text(session.start)))},
-        {"end", json_written(json_string(utc_text(session.end)))},
-        {"snapshots", number(static_cast<std::int64_t>(session.last - session.first + 1))},
-        {"restarts", number(static_cast<std::int64_t>(session.restarts))},
-        {"best_win_streak", number(session.best_win_streak)},
-        {"change", changes_json(session.played)},
-        {"average_rating_before", number(before)},
-        {"average_rating_before_text", json_written(json_string(full_digits(before)))},
-        {"average_rating_after", number(after)},
-        {"average_rating_after_text", json_written(json_string(full_digits(after)))},
-        {"characters", json_array(std::move(characters))},
-    });
-}
-
-JsonValue streaks_json(const RunState& runs)
-{
-    const WinRun& longest = runs.longest_win;
-    return json_object({
-        {"current", number(runs.current)},
-        {"longest_win", json_object({
-                            {"length", number(longest.length)},
-                            {"start", time_or_null(longest.length > 0, longest.start)},
-                            {"end", time_or_null(longest.length > 0, longest.end)},
-                        })},
-    });
-}
-
-JsonValue peaks_json(const Peaks& peaks)
-{
-    std::vector<JsonValue> slots;
-    for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
-        const Peak& peak = peaks.slots[k];
-        if (peak.held) {
-            slots.push_back(json_object({
-                {"slot", number(static_cast<std::int64_t>(SHOWN_SLOTS[k]))},
-                {"name", json_written(json_string(utf8_name(SHOWN_SLOTS[k])))},
-                {"rating", number(peak.rating)},
-                {"time", json_written(json_string(utc_text(peak.time)))},
-            }));
-        }
-    }
-    const Peak& average = peaks.average;
-    JsonValue average_json = json_written("null");
-    if (average.held) {
-        average_json = json_object({
-            {"rating", number(average.rating)},
-            {"rating_text", json_written(json_string(full_digits(average.rating)))},
-            {"time", json_written(json_string(utc_text(average.time)))},
-        });
-    }
-    return json_object({{"average_rating", std::move(average_json)},
-                        {"slots", json_array(std::move(slots), true)}},
-                       true);
-}
-
 std::string history_json_sessions_start()
 {
     return ",\n  \"sessions\": [";
@@ -236,12 +247,8 @@ std::string history_json_evening_end(bool any_session, const History& history)
 {
     const RunState runs =
         history.count > 0 ? history_runs(history, 0, history.count - 1) : RunState{};
-    std::string peaks = json_text(peaks_json(history_peaks(history)), JsonLayout::pretty);
-    // One level in: the document's members are indented once.
-    for (std::size_t at = peaks.find('\n'); at != std::string::npos;
-         at = peaks.find('\n', at + 3)) {
-        peaks.insert(at + 1, "  ");
-    }
+    // One level in: a member of the document.
+    const std::string peaks = json_text(peaks_json(history_peaks(history)), JsonLayout::pretty, 1);
     return std::string(any_session ? "\n  ]" : "]") +
            ",\n  \"streaks\": " + json_text(streaks_json(runs), JsonLayout::one_line) +
            ",\n  \"peaks\": " + peaks + "\n}\n";

@@ -5,18 +5,10 @@
 // out.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
-#include "cli/json.h"
 #include "report/history.h"
-#include "report/peaks.h"
-#include "report/record_runs.h"
 #include "report/sessions.h"
-
-// "+3", "-2", "0".
-std::string streak_text(std::int64_t streak);
 
 // After the rows: a blank line, "Streak: +3", "Longest win run: 5, FROM to
 // TO" and a "Peak: NAME RATING, TIME" line for the average rating and for
@@ -36,16 +28,3 @@ std::string session_text_row(const Session& session, const char* line_end, bool 
 std::string history_json_sessions_start();
 std::string history_json_session(const Session& session, bool first);
 std::string history_json_evening_end(bool any_session, const History& history);
-
-// {"start", "end", "snapshots", "restarts", "best_win_streak", "change",
-// "average_rating_before", "average_rating_before_text",
-// "average_rating_after", "average_rating_after_text", "characters"}.
-JsonValue session_json(const Session& session);
-
-// {"current": n, "longest_win": {"length", "start", "end"}}: start and end
-// null when the length is 0.
-JsonValue streaks_json(const RunState& runs);
-
-// {"average_rating": {"rating", "rating_text", "time"} or null,
-//  "slots": [{"slot", "name", "rating", "time"}]}.
-JsonValue peaks_json(const Peaks& peaks);

@@ -122,12 +122,13 @@ bool flush(std::string& out, bool cp932, bool last)
     return written;
 }
 
-bool print_csv(const History& history)
+// The core's CSV, a batch at a time: `write` fills a buffer from where it
+// left off and gives 0 once all is written.
+template <typename Write> bool print_csv_batches(Write write)
 {
-    HistoryCsvCursor cursor{0, 0};
     std::string out(OUTPUT_BATCH, '\0');
     for (;;) {
-        const std::size_t written = write_history_csv(history, cursor, out.data(), out.size());
+        const std::size_t written = write(out.data(), out.size());
         if (written == 0) {
             return true;
         }
@@ -137,20 +138,19 @@ bool print_csv(const History& history)
     }
 }
 
+bool print_csv(const History& history)
+{
+    HistoryCsvCursor cursor{0, 0};
+    return print_csv_batches(
+        [&](char* out, std::size_t size) { return write_history_csv(history, cursor, out, size); });
+}
+
 bool print_sessions_csv(const History& history, std::int64_t gap_seconds)
 {
     SessionsCsvCursor cursor{0, 0, 0};
-    std::string out(OUTPUT_BATCH, '\0');
-    for (;;) {
-        const std::size_t written =
-            write_sessions_csv(history, gap_seconds, cursor, out.data(), out.size());
-        if (written == 0) {
-            return true;
-        }
-        if (print(out.substr(0, written), false, VALID) != VALID) {
-            return false;
-        }
-    }
+    return print_csv_batches([&](char* out, std::size_t size) {
+        return write_sessions_csv(history, gap_seconds, cursor, out, size);
+    });
 }
 
 bool print_json(const History& history, const std::vector<SkippedCopy>& skipped,

@@ -101,10 +101,10 @@ JsonValue json_array(std::vector<JsonValue> items, bool broken)
     return value;
 }
 
-std::string json_text(const JsonValue& value, JsonLayout layout)
+std::string json_text(const JsonValue& value, JsonLayout layout, std::size_t depth)
 {
     std::string out;
-    put_value(value, layout, 0, out);
+    put_value(value, layout, depth, out);
     return out;
 }
 

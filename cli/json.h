@@ -3,6 +3,7 @@
 // that no document is ever taken apart as text to be put into another.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,9 @@ JsonValue json_array(std::vector<JsonValue> items, bool broken = false);
 enum class JsonLayout : unsigned char { pretty, one_line };
 
 // The value's text: on one line, a space after each comma and colon;
-// pretty, the same but for the broken objects and arrays.
-std::string json_text(const JsonValue& value, JsonLayout layout);
+// pretty, the same but for the broken objects and arrays, indented as a
+// value `depth` levels into its document.
+std::string json_text(const JsonValue& value, JsonLayout layout, std::size_t depth = 0);
 
 // A whole document: the value's text and a line end.
 std::string json_document(const JsonValue& value, JsonLayout layout);

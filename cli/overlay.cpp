@@ -11,6 +11,9 @@
 #include "report/record_words.h"
 #include "report/roster_utf8.h"
 
+namespace {
+
+// The overlay's files, in the order they are written (the page last).
 const char* const OVERLAY_FILE_NAMES[OVERLAY_FILE_COUNT] = {
     "battles.txt",        "wins.txt",           "losses.txt",           "draws.txt",
     "disconnections.txt", "win-rate.txt",       "average-rating.txt",   "session-battles.txt",
@@ -18,8 +21,6 @@ const char* const OVERLAY_FILE_NAMES[OVERLAY_FILE_COUNT] = {
     "streak.txt",         "character.txt",      "character-rating.txt", "last-match.txt",
     "overlay.json",       "overlay-data.js",
 };
-
-namespace {
 
 // The files by their place in OVERLAY_FILE_NAMES.
 enum File : std::size_t {
@@ -44,6 +45,9 @@ enum File : std::size_t {
 };
 static_assert(data + 1 == OVERLAY_FILE_COUNT);
 inline constexpr std::size_t TEXT_FILE_COUNT = json;
+
+// The text of one file for `figures`, by its place in OVERLAY_FILE_NAMES.
+std::string overlay_text(std::size_t file, const OverlayFigures& figures, Language language);
 
 // "1728 → 1736 (+8)".
 std::string rating_move(const WideInteger& before, const WideInteger& after,
@@ -183,8 +187,6 @@ bool is_overlay_temporary(const std::string& name)
 // Older than this, a temporary file is a killed watch's.
 constexpr std::int64_t STALE_SECONDS = 60;
 
-} // namespace
-
 std::string overlay_text(std::size_t file, const OverlayFigures& figures, Language language)
 {
     const RecordCounts& total = figures.total;
@@ -230,6 +232,8 @@ std::string overlay_text(std::size_t file, const OverlayFigures& figures, Langua
         return "";
     }
 }
+
+} // namespace
 
 OverlayFigures overlay_at_start(const RecordFigures& figures)
 {

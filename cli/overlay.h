@@ -25,9 +25,8 @@ struct OverlayFigures {
     std::string last_match; // in the overlay's language; "" at the start
 };
 
-// The overlay's files, in the order they are written (the page last).
+// The overlay's files besides the page.
 inline constexpr std::size_t OVERLAY_FILE_COUNT = 18;
-extern const char* const OVERLAY_FILE_NAMES[OVERLAY_FILE_COUNT];
 inline constexpr char OVERLAY_PAGE_NAME[] = "overlay.html";
 
 // The page, as the build embeds it.
@@ -59,9 +58,6 @@ void update_overlay(Overlay& overlay, const OverlayFigures& figures);
 // Writes again the files the last update could not write; nothing when all
 // were written. Called at each look.
 void retry_overlay(Overlay& overlay);
-
-// The text of one file for `figures`, by its place in OVERLAY_FILE_NAMES.
-std::string overlay_text(std::size_t file, const OverlayFigures& figures, Language language);
 
 // The figures that follow `before` after the step to `after`: the totals,
 // the session, the streak, the last character and the last match's text.

@@ -23,7 +23,6 @@ import json
 import os
 import random
 import re
-import struct
 import subprocess
 import sys
 import tempfile
@@ -36,6 +35,7 @@ from report_reference import HIDDEN, NAMES, percent, random_word, sealed  # noqa
 from report_tool_reference import (WORDS, expected_changes, expected_figures,  # noqa: E402
                                    fields, reading)
 import evening_reference  # noqa: E402
+from evening_reference import battles_of  # noqa: E402
 
 FIRST, LAST = 0, 253402300799  # 1970-01-01T00:00:00Z ... 9999-12-31T23:59:59Z
 KEPT = re.compile(rb"Rating-(\d{4})(\d\d)(\d\d)T(\d\d)(\d\d)(\d\d)Z(?:-([1-9][0-9]*))?\.sav")
@@ -93,7 +93,7 @@ def expected_history(copies):
         elif not FIRST <= time <= LAST:
             skipped.append((name, "time_out_of_range"))
         else:
-            battles = struct.unpack_from("<i", data, 8)[0]
+            battles = battles_of(data)
             # Within one second the kept names first, by their number.
             order = (time, 0, name_order(name), battles, offered) if kept else \
                 (time, 1, battles, name_order(name), offered)
@@ -107,10 +107,6 @@ def expected_history(copies):
         elif snapshots and battles_of(snapshots[-1][2]) < battles_of(data):
             snapshots.append((name, time, data, True))  # a backup put back after a reset
     return snapshots, skipped
-
-
-def battles_of(data):
-    return struct.unpack_from("<i", data, 8)[0]
 
 
 def shown_name(name):

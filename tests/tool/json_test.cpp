@@ -37,6 +37,10 @@ TEST(Json, PrettyOrOnOneLineFromTheSameMembers)
               "{\"file\": \"a\\u000ab.sav\", \"rate\": {\"percent\": \"57.94\", \"total\": 214}, "
               "\"slots\": [{\"slot\": 0}, {\"slot\": 1}], \"none\": [], \"empty\": {}}");
     EXPECT_EQ(json_document(json_array({}), JsonLayout::pretty), "[]\n");
+    // A value put into a document a level in is indented as its member.
+    EXPECT_EQ(json_text(json_object({{"slots", json_array({json_written("0")}, true)}}, true),
+                        JsonLayout::pretty, 1),
+              "{\n    \"slots\": [\n      0\n    ]\n  }");
 }
 
 // Strings: quotes, backslashes and control characters escaped, bytes that
