@@ -561,9 +561,23 @@ EXPORT("csv_text") const char* csv_text()
 // four-hour gap between sessions: the sessions as CSV (in pieces, into
 // csv_text(), as the history's), the runs of wins and losses over the whole
 // history and its peaks, worked out by history_evening() once it is ordered.
+namespace {
+
 SessionsCsvCursor sessions_cursor;
 RunState runs;
 Peaks peaks;
+
+// The peak of row `row` (0 the average rating, 1 + i shown slot i); null
+// past the last row and for a slot that never had battles.
+const Peak* peak_of(std::size_t row)
+{
+    const Peak* peak = row == 0                  ? &peaks.average
+                       : row <= SHOWN_SLOT_COUNT ? &peaks.slots[row - 1]
+                                                 : nullptr;
+    return peak != nullptr && peak->held ? peak : nullptr;
+}
+
+} // namespace
 
 EXPORT("sessions_csv_begin") void sessions_csv_begin()
 {
@@ -598,20 +612,18 @@ EXPORT("longest_win_run") std::int64_t longest_win_run()
 // when there is none (a slot that never had battles).
 EXPORT("peak_rating") const char* peak_rating(std::size_t row)
 {
-    const Peak& peak =
-        row == 0 ? peaks.average : peaks.slots[row - 1 < SHOWN_SLOT_COUNT ? row - 1 : 0];
+    const Peak* peak = peak_of(row);
     number[0] = '\0';
-    if (peak.held && row <= SHOWN_SLOT_COUNT) {
-        write_full_digits(peak.rating, number);
+    if (peak != nullptr) {
+        write_full_digits(peak->rating, number);
     }
     return number;
 }
 
 EXPORT("peak_index") std::size_t peak_index(std::size_t row)
 {
-    const Peak& peak =
-        row == 0 ? peaks.average : peaks.slots[row - 1 < SHOWN_SLOT_COUNT ? row - 1 : 0];
-    return peak.held && row <= SHOWN_SLOT_COUNT ? peak.index : 0;
+    const Peak* peak = peak_of(row);
+    return peak != nullptr ? peak->index : 0;
 }
 
 // The check's line of file `which` (UTF-8) in `language` (0 English, 1

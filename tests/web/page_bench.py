@@ -96,7 +96,7 @@ new PerformanceObserver((list) => __tasks.push(...list.getEntries().map((task) =
     [task.startTime, task.duration]))).observe({type: "longtask", buffered: true});
 """
 CALLS_SO_FAR = "return Object.values(window.__calls).reduce((sum, n) => sum + n, 0)"
-WORD_CALLS = "return (__calls.page_word || 0) + (__calls.page_word_code || 0) + (__calls.page_words || 0)"
+WORD_CALLS = "return __calls.page_words || 0"
 
 
 def count_calls(page, counts):

@@ -738,7 +738,6 @@ def long_history(test):
     test.expect_no_problems()
 
 
-
 # Copy names a spreadsheet would run as formulas, and a plain one.
 FORMULA_NAMES = ['=HYPERLINK("http:x","y").sav', "+cmd.sav", "-2.sav", "@sum.sav", "\tgap.sav",
                  "plain.sav"]
@@ -766,6 +765,7 @@ def formula_names(test):
     rows = list(csv.reader(io.StringIO(page_csv.decode("utf-8-sig"), newline="")))[1:]
     assert [row[1] for row in rows] == ["'" + n for n in FORMULA_NAMES[:-1]] + [FORMULA_NAMES[-1]], rows
     test.expect_no_problems()
+
 
 # What each chart draws, read back from its elements: for each series its
 # points' times and their titles' figures, the pieces of its line, and the

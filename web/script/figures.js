@@ -78,6 +78,11 @@ function with_other(parts, battles) {
     return other === 0n ? parts : parts.concat([{ name: "other", value: other }]);
 }
 
+// Figure `name` of `figures` as the page shows it: the win rate with "%".
+function as_shown(figures, name) {
+    return String(figures[name]) + (name === "win_rate" ? "%" : "");
+}
+
 // The whole record's figures as a list of terms; `value` gives each one's
 // text and attributes.
 function overall_list(value) {
@@ -99,7 +104,7 @@ function show_figures(record) {
     const box = document.getElementById("figures");
     box.replaceChildren();
 
-    const summary = overall_list((name) => [String(overall[name]) + (name === "win_rate" ? "%" : ""), {}]);
+    const summary = overall_list((name) => [as_shown(overall, name), {}]);
     const overall_parts = with_other(count_parts(overall, "whole"), overall.battles);
     box.append(summary, picture(words.overall + ": " + words.battles + " " + overall.battles + " (" +
         parts_text(overall_parts) + ")", 320, 320, overall_parts));
@@ -149,7 +154,7 @@ function show_figures(record) {
 // the page: the whole record, each character who has played, and the
 // latest session when a history is shown.
 function record_lines(record) {
-    const term = (figures, name) => words[name] + " " + figures[name] + (name === "win_rate" ? "%" : "");
+    const term = (figures, name) => words[name] + " " + as_shown(figures, name);
     const lines = [words.overall + ": " + whole_figures.map((name) => term(record.overall, name)).join(words.separator)];
     for (const slot of record.slots.filter((slot) => slot.battles > 0n)) {
         lines.push(slot.name + ": " + codes("slot").map((name) => term(slot, name)).join(words.separator));

@@ -49,14 +49,7 @@ async function take(files) {
         return;
     }
     show_progress(mine);
-    for (const entry of entries) {
-        entry.chosen = false;
-    }
-    for (const entry of read) {
-        entry.chosen = true;
-    }
-    entries = (remembering ? entries.filter((entry) => entry.standing) : []).concat(read);
-    await update();
+    await judge(read, remembering ? entries.filter((entry) => entry.standing) : []);
 }
 
 // "Reading 1,200 of 3,002 files", the files read so far of those chosen at

@@ -33,12 +33,7 @@ async function poll() {
         }
         state.bytes = copy.bytes;
         if (following === state) {
-            for (const entry of entries) {
-                entry.chosen = false;
-            }
-            copy.chosen = true;
-            entries = entries.filter((entry) => entry.standing).concat([copy]);
-            await update();
+            await judge([copy], entries.filter((entry) => entry.standing));
         }
     } finally {
         state.busy = false;

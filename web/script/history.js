@@ -153,7 +153,7 @@ async function show_history(latest, slices) {
             "data-file": snapshot_entry(i).name });
         row.append(element("th", { scope: "row" }, local_time(figures.seconds)));
         for (const name of columns) {
-            cell(table, row, name, String(figures.overall[name]) + (name === "win_rate" ? "%" : ""));
+            cell(table, row, name, as_shown(figures.overall, name));
         }
         cell(table, row, "change", change, { class: "words" });
         cell(table, row, "played", played, { class: "words", lang: "ja" });

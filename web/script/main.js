@@ -69,6 +69,19 @@ async function update() {
     return true;
 }
 
+// The copies just taken in, after the copies `kept`: they are the ones
+// judged.
+function judge(copies, kept) {
+    for (const entry of entries) {
+        entry.chosen = false;
+    }
+    for (const entry of copies) {
+        entry.chosen = true;
+    }
+    entries = kept.concat(copies);
+    return update();
+}
+
 // A file judged alone: its check, and its report and figures (the
 // defaults when it is not valid).
 function show_file(entry) {

@@ -64,8 +64,7 @@ function show_changes(before_entry, before, after, step) {
     const now = after.overall;
     const summary = overall_list((name) => {
         const change = step.change[name];
-        const unit = name === "win_rate" ? "%" : "";
-        return [change_text(was[name] + unit, now[name] + unit, change), { "data-change": change }];
+        return [change_text(as_shown(was, name), as_shown(now, name), change), { "data-change": change }];
     });
     summary.id = "change-summary";
     list.append(summary);
