@@ -20,7 +20,7 @@ sys.path.insert(0, str(ROOT / "scripts"))
 sys.path.insert(0, str(ROOT / "tests" / "support"))
 from make_release_zip import as_batch_file  # noqa: E402
 from differences import expecter, told  # noqa: E402
-from report_reference import sealed  # noqa: E402
+from report_reference import fresh_words, sealed  # noqa: E402
 from terminal import start_on_terminal  # noqa: E402
 
 SCRIPT = ROOT / "cli" / "quillmere-watch.cmd"
@@ -63,9 +63,7 @@ def main():
         for folder in (game, bare):
             (folder / "quillmere-watch.cmd").write_bytes(script)
         shutil.copy(tool, game / "quillmere-report.exe")
-        words = [0] * 347
-        for k in range(20):
-            words[7 + 17 * k] = 1500
+        words = fresh_words()
         words[2:7] = [3, 2, 1, 0, 0]
         (game / "Rating.sav").write_bytes(sealed(words))
 

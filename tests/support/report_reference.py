@@ -36,6 +36,14 @@ def check_value(data):
     return ~r & 0xFFFFFFFF
 
 
+def fresh_words():
+    """The 347 words of a fresh file: nothing played, each character at 1500."""
+    words = [0] * 347
+    for k in range(20):
+        words[7 + 17 * k] = 1500
+    return words
+
+
 def sealed(words):
     data = bytearray(struct.pack("<347i", *words) + bytes(8))
     struct.pack_into("<i", data, 0, 1396)

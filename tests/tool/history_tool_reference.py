@@ -31,7 +31,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 from differences import expecter, told  # noqa: E402
-from report_reference import HIDDEN, NAMES, percent, random_word, sealed  # noqa: E402
+from report_reference import (HIDDEN, NAMES, fresh_words, percent, random_word,  # noqa: E402
+                              sealed)
 from report_tool_reference import (WORDS, expected_changes, expected_figures,  # noqa: E402
                                    fields, reading)
 import evening_reference  # noqa: E402
@@ -159,9 +160,7 @@ def json_document(snapshots, skipped):
 
 def played_image(rng, battles):
     """A sealed image of `battles` battles spread over a few shown slots."""
-    words = [0] * 347
-    for k in range(20):
-        words[7 + 17 * k] = 1500
+    words = fresh_words()
     cuts = sorted(rng.randrange(0, battles + 1) for _ in range(2))
     parts = [cuts[0], cuts[1] - cuts[0], battles - cuts[1]]
     for k, part in zip(rng.sample(SHOWN, 3), parts):

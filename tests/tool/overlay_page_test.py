@@ -23,16 +23,14 @@ sys.path.insert(0, str(TESTS / "support"))
 sys.path.insert(0, str(TESTS / "web"))
 from browser import NETWORK_SCHEMES, Browser, PageFailure  # noqa: E402
 from differences import expecter, told  # noqa: E402
-from report_reference import sealed  # noqa: E402
+from report_reference import fresh_words, sealed  # noqa: E402
 
 TIMEOUT = 30
 
 
 def image(wins, losses, rating):
     """A record of one character (slot 4) and its totals."""
-    words = [0] * 347
-    for k in range(20):
-        words[7 + 17 * k] = 1500
+    words = fresh_words()
     words[2:7] = [wins + losses, wins, losses, 0, 0]
     words[7 + 17 * 4: 12 + 17 * 4] = [rating, wins + losses, wins, 0, losses]
     return sealed(words)

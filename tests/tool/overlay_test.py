@@ -27,7 +27,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 from differences import expecter, told  # noqa: E402
-from report_reference import NAMES, average_rating, percent, sealed  # noqa: E402
+from report_reference import NAMES, average_rating, fresh_words, percent, sealed  # noqa: E402
 
 TEXT_FILES = ["battles", "wins", "losses", "draws", "disconnections", "win-rate",
               "average-rating", "session-battles", "session-wins", "session-losses",
@@ -77,9 +77,7 @@ class Record:
         return after
 
     def image(self, hidden_word=0):
-        words = [0] * 347
-        for k in range(20):
-            words[7 + 17 * k] = 1500
+        words = fresh_words()
         words[2:7] = self.totals
         for k, record in self.slots.items():
             words[7 + 17 * k: 12 + 17 * k] = record
