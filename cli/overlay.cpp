@@ -1,5 +1,6 @@
 #include "cli/overlay.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "cli/figure_strings.h"
@@ -13,41 +14,39 @@
 
 namespace {
 
-// The overlay's files, in the order they are written (the page last).
-const char* const OVERLAY_FILE_NAMES[OVERLAY_FILE_COUNT] = {
-    "battles.txt",        "wins.txt",           "losses.txt",           "draws.txt",
-    "disconnections.txt", "win-rate.txt",       "average-rating.txt",   "session-battles.txt",
-    "session-wins.txt",   "session-losses.txt", "session-draws.txt",    "session-rating.txt",
-    "streak.txt",         "character.txt",      "character-rating.txt", "last-match.txt",
-    "overlay.json",       "overlay-data.js",
-};
+// The files past the figures' text files, by their place.
+inline constexpr std::size_t JSON_FILE = OVERLAY_FIGURE_COUNT;
+inline constexpr std::size_t DATA_FILE = OVERLAY_FIGURE_COUNT + 1;
 
-// The files by their place in OVERLAY_FILE_NAMES.
-enum File : std::size_t {
-    battles,
-    wins,
-    losses,
-    draws,
-    disconnections,
-    win_rate,
-    average_rating,
-    session_battles,
-    session_wins,
-    session_losses,
-    session_draws,
-    session_rating,
-    streak,
-    character,
-    character_rating,
-    last_match,
-    json,
-    data,
-};
-static_assert(data + 1 == OVERLAY_FILE_COUNT);
-inline constexpr std::size_t TEXT_FILE_COUNT = json;
+std::string file_name(std::size_t file)
+{
+    if (file == JSON_FILE) {
+        return "overlay.json";
+    }
+    if (file == DATA_FILE) {
+        return "overlay-data.js";
+    }
+    return std::string(overlay_figure_name(static_cast<OverlayFigure>(file))) + ".txt";
+}
 
-// The text of one file for `figures`, by its place in OVERLAY_FILE_NAMES.
-std::string overlay_text(std::size_t file, const OverlayFigures& figures, Language language);
+// A figure's member in overlay.json and the page's data: its name with '_'.
+std::string member_name(OverlayFigure figure)
+{
+    std::string name = overlay_figure_name(figure);
+    for (char& c : name) {
+        c = c == '-' ? '_' : c;
+    }
+    return name;
+}
+
+std::string figure_text(OverlayFigure figure, const OverlayFigures& figures)
+{
+    if (figure == OverlayFigure::last_match) {
+        return figures.last_match;
+    }
+    char text[NUMBER_TEXT_SIZE];
+    return overlay_figure_text(figure, figures.record, text);
+}
 
 // "1728 → 1736 (+8)".
 std::string rating_move(const WideInteger& before, const WideInteger& after,
@@ -69,31 +68,46 @@ std::string several_matches(const RecordFigures& previous, const RecordFigures& 
 }
 
 // The figures as one object, members named as the files: numbers as
-// numbers, the win rate and the last match as the texts shown, no
-// character as null.
-JsonValue figures_json(const OverlayFigures& figures, Language language)
+// numbers, texts as strings, a character's figure with none as null.
+JsonValue figures_json(const OverlayFigures& figures)
 {
     std::vector<JsonMember> members;
-    for (std::size_t file = 0; file < TEXT_FILE_COUNT; ++file) {
-        std::string name(OVERLAY_FILE_NAMES[file]);
-        name.resize(name.size() - 4); // ".txt"
-        for (char& c : name) {
-            c = c == '-' ? '_' : c;
-        }
-        std::string value = overlay_text(file, figures, language);
-        if ((file == character || file == character_rating) && !figures.has_character) {
-            value = "null";
-        } else if (file == win_rate || file == last_match || file == character) {
+    for (std::size_t file = 0; file < OVERLAY_FIGURE_COUNT; ++file) {
+        const OverlayFigure figure = static_cast<OverlayFigure>(file);
+        std::string value = figure_text(figure, figures);
+        switch (overlay_figure_value(figure)) {
+        case OverlayValue::character_number:
+        case OverlayValue::number:
+            if (value.empty()) {
+                value = "null";
+            } else if (value[0] == '+') {
+                value.erase(0, 1); // a JSON number has no plus sign
+            }
+            break;
+        case OverlayValue::character_text:
+            value = figures.record.has_character ? json_string(value) : "null";
+            break;
+        case OverlayValue::text:
             value = json_string(value);
-        } else if (!value.empty() && value[0] == '+') {
-            value.erase(0, 1); // a JSON number has no plus sign
+            break;
         }
-        members.push_back({name, json_written(value)});
+        members.push_back({member_name(figure), json_written(value)});
     }
     return json_object(std::move(members), true);
 }
 
-// The page's words and the figures, as one global the page reads.
+JsonValue names_json(const OverlayFigure* figures, std::size_t count)
+{
+    std::vector<JsonValue> names;
+    for (std::size_t i = 0; i < count; ++i) {
+        names.push_back(json_written(json_string(member_name(figures[i]))));
+    }
+    return json_array(std::move(names));
+}
+
+// What the page reads: the words of the page of 1.10 and the figures, then
+// each figure's text and label, the groups a card may name and the default
+// card, all from the core's view, so that the page only lays them out.
 std::string data_text(const OverlayFigures& figures, Language language)
 {
     struct Label {
@@ -109,12 +123,50 @@ std::string data_text(const OverlayFigures& figures, Language language)
     for (const Label& label : LABELS) {
         words.push_back({label.code, json_written(json_string(record_word(label.word, language)))});
     }
+    std::vector<JsonMember> texts;
+    std::vector<JsonMember> labels;
+    for (std::size_t file = 0; file < OVERLAY_FIGURE_COUNT; ++file) {
+        const OverlayFigure figure = static_cast<OverlayFigure>(file);
+        texts.push_back(
+            {member_name(figure), json_written(json_string(figure_text(figure, figures)))});
+        char label[OVERLAY_LABEL_SIZE];
+        write_overlay_label(figure, language, label);
+        labels.push_back({member_name(figure), json_written(json_string(label))});
+    }
+    std::vector<JsonMember> groups;
+    for (const OverlayGroup& group : OVERLAY_GROUPS) {
+        const std::string caption =
+            group.has_caption ? record_word(group.caption, language) : std::string();
+        groups.push_back(
+            {group.name, json_object({{"caption", json_written(json_string(caption))},
+                                      {"labelled", json_written(group.labelled ? "true" : "false")},
+                                      {"figures", names_json(group.figures, group.count)}})});
+    }
+    std::vector<JsonValue> card;
+    for (const char* name : OVERLAY_DEFAULT_CARD) {
+        card.push_back(json_written(json_string(name)));
+    }
     const JsonValue value = json_object({
         {"language", json_written(language == Language::english ? "\"en\"" : "\"ja\"")},
         {"words", json_object(std::move(words))},
-        {"figures", figures_json(figures, language)},
+        {"figures", figures_json(figures)},
+        {"texts", json_object(std::move(texts))},
+        {"labels", json_object(std::move(labels))},
+        {"groups", json_object(std::move(groups))},
+        {"card", json_array(std::move(card))},
     });
     return "window.quillmereOverlay = " + json_text(value, JsonLayout::one_line) + ";\n";
+}
+
+std::string file_text(std::size_t file, const OverlayFigures& figures, Language language)
+{
+    if (file == JSON_FILE) {
+        return json_document(figures_json(figures), JsonLayout::pretty);
+    }
+    if (file == DATA_FILE) {
+        return data_text(figures, language);
+    }
+    return figure_text(static_cast<OverlayFigure>(file), figures);
 }
 
 void say_failed(Overlay& overlay, const std::string& error)
@@ -125,21 +177,94 @@ void say_failed(Overlay& overlay, const std::string& error)
     }
 }
 
-// The page, once, never over a page that is there (a streamer's own).
+// 64-bit FNV-1a: enough to know a page a release wrote from one edited.
+std::uint64_t page_hash(const std::string& bytes)
+{
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    }
+    return hash;
+}
+
+// The pages earlier releases wrote, as they wrote them: their size and hash.
+struct ReleasedPage {
+    std::size_t size;
+    std::uint64_t hash;
+};
+constexpr ReleasedPage RELEASED_PAGES[] = {
+    {2861, 0x342513a85905d60du}, // the first card, in three lines
+    {2890, 0xe387732cfeaff54au}, // 1.10's card, in three short lines
+};
+
+// Larger than any page a release wrote: such a file is the streamer's own.
+constexpr std::size_t LARGEST_PAGE = 1 << 20;
+
+// The file `name` in the folder holds `bytes`.
+bool file_holds(const Overlay& overlay, const char* name, const std::string& bytes)
+{
+    std::string there;
+    std::string error;
+    bool whole = false;
+    return read_small_file(path_in(overlay.folder, name), LARGEST_PAGE, there, whole, error) &&
+           whole && there == bytes;
+}
+
+// The page: written when missing; a page a release wrote is replaced by
+// this one; a page the streamer edited is kept, and this one written
+// beside it as overlay-new.html.
 void write_page(Overlay& overlay)
 {
-    std::string error;
     const std::string page(OVERLAY_PAGE);
-    switch (write_new_file(overlay.folder, OVERLAY_PAGE_NAME, ".overlay-overlay.html.tmp",
-                           reinterpret_cast<const unsigned char*>(page.data()), page.size(),
-                           error)) {
-    case WriteResult::written:
-    case WriteResult::name_taken:
+    const std::string path = path_in(overlay.folder, OVERLAY_PAGE_NAME);
+    std::string there;
+    std::string error;
+    bool whole = false;
+    if (!read_small_file(path, LARGEST_PAGE, there, whole, error)) {
+        FileState state{};
+        bool missing = false;
+        if (file_state(path, state, missing, error) || !missing) {
+            say_failed(overlay, error);
+            return;
+        }
+        switch (write_new_file(overlay.folder, OVERLAY_PAGE_NAME, ".overlay-overlay.html.tmp",
+                               reinterpret_cast<const unsigned char*>(page.data()), page.size(),
+                               error)) {
+        case WriteResult::written:
+        case WriteResult::name_taken:
+            overlay.page_there = true;
+            break;
+        case WriteResult::failed:
+            say_failed(overlay, error);
+            break;
+        }
+        return;
+    }
+    if (whole && there == page) {
         overlay.page_there = true;
-        break;
-    case WriteResult::failed:
-        say_failed(overlay, error);
-        break;
+        return;
+    }
+    const bool released = whole && is_released_page(there);
+    const char* name = released ? OVERLAY_PAGE_NAME : OVERLAY_NEW_PAGE_NAME;
+    if (!released && file_holds(overlay, name, page)) {
+        overlay.page_there = true;
+    } else {
+        switch (replace_file(overlay.folder, name, std::string(".overlay-") + name + ".tmp", page,
+                             error)) {
+        case ReplaceResult::written:
+            overlay.page_there = true;
+            break;
+        case ReplaceResult::busy:
+            break; // tried again at the next look
+        case ReplaceResult::failed:
+            say_failed(overlay, error);
+            break;
+        }
+    }
+    if (!released && overlay.page_there && !overlay.said_edited) {
+        report_error(path + ": edited, so kept; this release's page is " +
+                     path_in(overlay.folder, OVERLAY_NEW_PAGE_NAME));
+        overlay.said_edited = true;
     }
 }
 
@@ -154,10 +279,14 @@ void write_files(Overlay& overlay)
         if (overlay.is_written[file] && overlay.written[file] == overlay.wanted[file]) {
             continue;
         }
-        const std::string name = OVERLAY_FILE_NAMES[file];
+        const std::string name = file_name(file);
         switch (replace_file(overlay.folder, name, ".overlay-" + name + ".tmp",
                              overlay.wanted[file], error)) {
         case ReplaceResult::written:
+            if (overlay.held[file]) {
+                report_error(path_in(overlay.folder, name) + ": written");
+                overlay.held[file] = false;
+            }
             overlay.written[file] = overlay.wanted[file];
             overlay.is_written[file] = true;
             break;
@@ -166,6 +295,7 @@ void write_files(Overlay& overlay)
                 report_error(path_in(overlay.folder, name) + ": " + error +
                              ", written when it is free");
                 overlay.said_busy[file] = true;
+                overlay.held[file] = true;
             }
             break;
         case ReplaceResult::failed:
@@ -187,58 +317,23 @@ bool is_overlay_temporary(const std::string& name)
 // Older than this, a temporary file is a killed watch's.
 constexpr std::int64_t STALE_SECONDS = 60;
 
-std::string overlay_text(std::size_t file, const OverlayFigures& figures, Language language)
-{
-    const RecordCounts& total = figures.total;
-    const RecordCounts& session = figures.session;
-    switch (file) {
-    case battles:
-        return full_digits(total.battles);
-    case wins:
-        return full_digits(total.wins);
-    case losses:
-        return full_digits(total.losses);
-    case draws:
-        return full_digits(total.draws);
-    case disconnections:
-        return full_digits(total.disconnects);
-    case win_rate:
-        return win_rate_text(total) + "%";
-    case average_rating:
-        return full_digits(total.rating);
-    case session_battles:
-        return full_digits(session.battles);
-    case session_wins:
-        return full_digits(session.wins);
-    case session_losses:
-        return full_digits(session.losses);
-    case session_draws:
-        return full_digits(session.draws);
-    case session_rating:
-        return signed_change(session.rating);
-    case streak:
-        return signed_change(to_wide_integer(figures.runs.current));
-    case character:
-        return figures.has_character ? utf8_name(figures.character_slot) : "";
-    case character_rating:
-        return figures.has_character ? full_digits(figures.character_rating) : "";
-    case last_match:
-        return figures.last_match;
-    case json:
-        return json_document(figures_json(figures, language), JsonLayout::pretty);
-    case data:
-        return data_text(figures, language);
-    default:
-        return "";
-    }
-}
-
 } // namespace
+
+bool is_released_page(const std::string& bytes)
+{
+    const std::uint64_t hash = page_hash(bytes);
+    for (const ReleasedPage& page : RELEASED_PAGES) {
+        if (page.size == bytes.size() && page.hash == hash) {
+            return true;
+        }
+    }
+    return false;
+}
 
 OverlayFigures overlay_at_start(const RecordFigures& figures)
 {
     OverlayFigures start{};
-    start.total = figures.overall;
+    start.record.total = figures.overall;
     return start;
 }
 
@@ -247,10 +342,8 @@ OverlayFigures overlay_after_step(const OverlayFigures& before, const RecordFigu
                                   const RecordFigures& session, Language language)
 {
     OverlayFigures next = before;
-    next.total = after.overall;
-    next.session = session.overall;
-    // The times of the steps play no part in the current streak.
-    follow_run(next.runs, step, 0, 0, 0, 0);
+    next.record.total = after.overall;
+    next.record.session = session.overall;
     if (step.kind == StepKind::restart) {
         next.last_match = record_word(RecordWord::restart, language);
         return next;
@@ -259,9 +352,9 @@ OverlayFigures overlay_after_step(const OverlayFigures& before, const RecordFigu
     if (match.is_match) {
         std::string text = record_word(match_result_word(match.result), language);
         if (match.has_character) {
-            next.has_character = true;
-            next.character_slot = match.slot;
-            next.character_rating = match.rating_after;
+            next.record.has_character = true;
+            next.record.character_slot = match.slot;
+            next.record.character_rating = match.rating_after;
             text += std::string(" ") + utf8_name(match.slot) + " " +
                     rating_move(match.rating_before, match.rating_after,
                                 step.change.slots[match.shown].rating);
@@ -302,10 +395,19 @@ void start_overlay(Overlay& overlay, const std::string& folder, Language languag
     }
 }
 
+bool overlay_there(const Overlay& overlay)
+{
+    FileState state{};
+    bool missing = false;
+    std::string error;
+    return file_state(path_in(overlay.folder, file_name(JSON_FILE)), state, missing, error) ||
+           !missing;
+}
+
 void update_overlay(Overlay& overlay, const OverlayFigures& figures)
 {
     for (std::size_t file = 0; file < OVERLAY_FILE_COUNT; ++file) {
-        overlay.wanted[file] = overlay_text(file, figures, overlay.language);
+        overlay.wanted[file] = file_text(file, figures, overlay.language);
     }
     overlay.updated = true;
     overlay.page_there = false; // written again if it went

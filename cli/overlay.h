@@ -11,26 +11,30 @@
 
 #include "report/history.h"
 #include "report/language.h"
+#include "report/overlay_view.h"
 #include "report/record_counts.h"
 #include "report/record_runs.h"
 
-// What the overlay shows. Ratings are whole numbers.
+// What the overlay shows: the core's figures (report/overlay_view.h) and
+// the last match's line.
 struct OverlayFigures {
-    RecordCounts total;         // the record now; its rating is the average rating
-    RecordCounts session;       // what the session played; its rating the average's change
-    RunState runs;              // its current is the streak: +n wins in a row, -n losses, 0
-    bool has_character;         // a match step with one character played has been seen
-    std::size_t character_slot; // that character's roster slot
-    WideInteger character_rating;
+    OverlayRecord record;
     std::string last_match; // in the overlay's language; "" at the start
 };
 
-// The overlay's files besides the page.
-inline constexpr std::size_t OVERLAY_FILE_COUNT = 18;
+// The overlay's files: a text file per figure, overlay.json and
+// overlay-data.js, then the page.
+inline constexpr std::size_t OVERLAY_FILE_COUNT = OVERLAY_FIGURE_COUNT + 2;
 inline constexpr char OVERLAY_PAGE_NAME[] = "overlay.html";
+// Where the new page goes when the streamer has edited overlay.html.
+inline constexpr char OVERLAY_NEW_PAGE_NAME[] = "overlay-new.html";
 
 // The page, as the build embeds it.
 extern const char OVERLAY_PAGE[];
+
+// Whether `bytes` are a page that this or an earlier release wrote, never
+// edited: such a page is replaced by this release's.
+bool is_released_page(const std::string& bytes);
 
 struct Overlay {
     std::string folder;
@@ -39,7 +43,9 @@ struct Overlay {
     std::string written[OVERLAY_FILE_COUNT]; // the text last written there
     bool is_written[OVERLAY_FILE_COUNT] = {};
     bool said_busy[OVERLAY_FILE_COUNT] = {}; // one line per file per watch
+    bool held[OVERLAY_FILE_COUNT] = {};      // said held, its "written" not yet said
     bool said_failed = false;                // one line per watch
+    bool said_edited = false;                // the streamer's page kept, said once
     bool page_there = false;
     bool updated = false;
 };
@@ -50,9 +56,16 @@ struct Overlay {
 // each update tries again and says why.
 void start_overlay(Overlay& overlay, const std::string& folder, Language language);
 
-// The files' texts for `figures`, written where they changed, and the page
-// when missing. A file a reader holds (Windows) is left for retry_overlay; a
-// failure is said once on standard error and the next update tries again.
+// Whether the folder holds an overlay already (its overlay.json).
+bool overlay_there(const Overlay& overlay);
+
+// The files' texts for `figures`, written where they changed, and the page:
+// written when missing or a released page, else kept and this release's
+// written beside it as overlay-new.html, said once. A file a reader holds
+// (Windows) is left for retry_overlay, said once, and said again once
+// written; overlay.json and overlay-data.js are written whatever a text file
+// waits for. A failure is said once on standard error and the next update
+// tries again.
 void update_overlay(Overlay& overlay, const OverlayFigures& figures);
 
 // Writes again the files the last update could not write; nothing when all
@@ -60,10 +73,12 @@ void update_overlay(Overlay& overlay, const OverlayFigures& figures);
 void retry_overlay(Overlay& overlay);
 
 // The figures that follow `before` after the step to `after`: the totals,
-// the session, the streak, the last character and the last match's text.
+// the last character and the last match's text (the session, the streaks and
+// the peak are the watch's to set).
 OverlayFigures overlay_after_step(const OverlayFigures& before, const RecordFigures& previous,
                                   const RecordFigures& after, const SnapshotStep& step,
                                   const RecordFigures& session, Language language);
 
-// The figures at a watch's start: the totals, nothing played.
+// The figures at a watch's start, or of a missing file's default figures:
+// the totals, nothing played.
 OverlayFigures overlay_at_start(const RecordFigures& figures);

@@ -81,6 +81,11 @@ bool list_files(const std::string& folder, std::vector<std::string>& names, std:
 bool read_shared(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SIZE],
                  std::size_t& count, std::int64_t& modified_seconds, std::string& error);
 
+// Up to `most` bytes of the file `path`, read shared as read_shared reads;
+// `whole` false when it holds more. False with the system's reason.
+bool read_small_file(const std::string& path, std::size_t most, std::string& bytes, bool& whole,
+                     std::string& error);
+
 // `path` and any missing folders above it made; true when it is a folder.
 bool make_folders(const std::string& path, std::string& error);
 

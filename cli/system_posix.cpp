@@ -246,6 +246,41 @@ bool read_shared(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_S
     return ok;
 }
 
+bool read_small_file(const std::string& path, std::size_t most, std::string& bytes, bool& whole,
+                     std::string& error)
+{
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bytes.clear();
+    whole = true;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = read(file, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = std::strerror(errno);
+            close(file);
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(got));
+        if (bytes.size() > most) {
+            bytes.resize(most);
+            whole = false;
+            break;
+        }
+    }
+    close(file);
+    return true;
+}
+
 bool make_folders(const std::string& path, std::string& error)
 {
     // Each level from the top ("a", "a/b", "a/b/c"); a level that cannot be

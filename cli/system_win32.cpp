@@ -347,6 +347,44 @@ bool read_shared(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_S
     return ok;
 }
 
+bool read_small_file(const std::string& path, std::size_t most, std::string& bytes, bool& whole,
+                     std::string& error)
+{
+    const std::wstring wide = wide_from_code_page(path, CP_UTF8);
+    if (refuse_folder(wide, error)) {
+        return false;
+    }
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = system_reason(GetLastError());
+        return false;
+    }
+    bytes.clear();
+    whole = true;
+    char chunk[4096];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
+            error = system_reason(GetLastError());
+            CloseHandle(file);
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(chunk, got);
+        if (bytes.size() > most) {
+            bytes.resize(most);
+            whole = false;
+            break;
+        }
+    }
+    CloseHandle(file);
+    return true;
+}
+
 bool make_folders(const std::string& path, std::string& error)
 {
     const std::wstring wide = wide_from_code_page(path, CP_UTF8);

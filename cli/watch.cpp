@@ -94,6 +94,20 @@ void trouble(Watch& watch, const std::string& previous, const std::string& line,
     }
 }
 
+// The folder where the watch looks for its file, in full: a player who
+// started it from the wrong folder sees where.
+std::string folder_looked_in(const std::string& path)
+{
+    const std::size_t end = path.find_last_of("/\\");
+    const bool absolute =
+        !path.empty() && (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'));
+    if (absolute) {
+        return path.substr(0, end == 0 ? 1 : end);
+    }
+    return end == std::string::npos ? current_folder()
+                                    : path_in(current_folder(), path.substr(0, end));
+}
+
 void readable(Watch& watch)
 {
     if (watch.said) {
@@ -192,8 +206,11 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
                                          session_of(watch, figures), watch.overlay.language);
     }
     // The overlay's streak and session are the watch's, a carried session's too.
-    watch.shown.runs = watch.evening.runs;
-    watch.shown.session = session_of(watch, figures).overall;
+    const RecordFigures session = session_of(watch, figures);
+    watch.shown.record.session = session.overall;
+    watch.shown.record.session_rating_points = session.overall.rating;
+    watch.shown.record.streak = watch.evening.runs.current;
+    watch.shown.record.session_best_streak = watch.evening.session_runs.longest_win.length;
     if (watch.overlaying) {
         update_overlay(watch.overlay, watch.shown);
     }
@@ -251,7 +268,9 @@ bool look(Watch& watch, bool first)
     bool missing = false;
     std::string error;
     if (!file_state(watch.path, state, missing, error)) {
-        trouble(watch, previous, watch.path + ": " + error, first);
+        const std::string where =
+            missing && !watch.started ? " (looked in " + folder_looked_in(watch.path) + ")" : "";
+        trouble(watch, previous, watch.path + ": " + error + where, first);
         watch.have_candidate = false;
         return true;
     }
@@ -331,6 +350,11 @@ int run_watch(const Options& options)
     do {
         if (!look(watch, first)) {
             return FAILED;
+        }
+        if (first && !watch.started && watch.overlaying && !overlay_there(watch.overlay)) {
+            // Something to point a streaming program at before the first
+            // valid read: the figures the window shows for a missing file.
+            update_overlay(watch.overlay, overlay_at_start(record_figures(default_rating_image())));
         }
         first = false;
         // A gap without a save ends the session: its summary now, and the
