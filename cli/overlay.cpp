@@ -11,6 +11,7 @@
 #include "report/match_step.h"
 #include "report/record_words.h"
 #include "report/roster_utf8.h"
+#include "report/sessions.h"
 
 namespace {
 
@@ -330,11 +331,44 @@ bool is_released_page(const std::string& bytes)
     return false;
 }
 
+namespace {
+
+// The snapshot's ratings offered to each slot's peak, and the character's
+// peak as it now stands.
+void follow_peaks(OverlayFigures& figures, const RecordFigures& snapshot)
+{
+    for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
+        follow_slot_peak(figures.peaks.slots[k], snapshot.slots[k], figures.snapshots, 0);
+    }
+    ++figures.snapshots;
+    OverlayRecord& record = figures.record;
+    record.has_peak = false;
+    if (record.has_character) {
+        for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
+            if (SHOWN_SLOTS[k] == record.character_slot && figures.peaks.slots[k].held) {
+                record.has_peak = true;
+                record.character_peak = figures.peaks.slots[k].rating;
+            }
+        }
+    }
+}
+
+} // namespace
+
 OverlayFigures overlay_at_start(const RecordFigures& figures)
 {
     OverlayFigures start{};
     start.record.total = figures.overall;
+    follow_peaks(start, figures);
     return start;
+}
+
+void overlay_new_session(OverlayFigures& figures)
+{
+    figures.record.session = {};
+    figures.record.session_rating_points = {};
+    figures.record.session_best_streak = 0;
+    figures.session_points = {};
 }
 
 OverlayFigures overlay_after_step(const OverlayFigures& before, const RecordFigures& previous,
@@ -344,6 +378,15 @@ OverlayFigures overlay_after_step(const OverlayFigures& before, const RecordFigu
     OverlayFigures next = before;
     next.record.total = after.overall;
     next.record.session = session.overall;
+    add_to_sum(next.session_points, step_rating_points(step));
+    next.record.session_rating_points = sum_value(next.session_points);
+    const StepCharacter played = step_character(step);
+    if (played.known) {
+        next.record.has_character = true;
+        next.record.character_slot = played.slot;
+        next.record.character_rating = after.slots[played.shown].rating;
+    }
+    follow_peaks(next, after);
     if (step.kind == StepKind::restart) {
         next.last_match = record_word(RecordWord::restart, language);
         return next;
@@ -352,9 +395,6 @@ OverlayFigures overlay_after_step(const OverlayFigures& before, const RecordFigu
     if (match.is_match) {
         std::string text = record_word(match_result_word(match.result), language);
         if (match.has_character) {
-            next.record.has_character = true;
-            next.record.character_slot = match.slot;
-            next.record.character_rating = match.rating_after;
             text += std::string(" ") + utf8_name(match.slot) + " " +
                     rating_move(match.rating_before, match.rating_after,
                                 step.change.slots[match.shown].rating);

@@ -12,6 +12,7 @@
 #include "report/history.h"
 #include "report/language.h"
 #include "report/overlay_view.h"
+#include "report/peaks.h"
 #include "report/record_counts.h"
 #include "report/record_runs.h"
 
@@ -20,6 +21,9 @@
 struct OverlayFigures {
     OverlayRecord record;
     std::string last_match; // in the overlay's language; "" at the start
+    WideSum session_points; // the session's rating points so far
+    Peaks peaks;            // each slot's peak over the snapshots followed
+    std::size_t snapshots;  // snapshots followed, for the peaks' places
 };
 
 // The overlay's files: a text file per figure, overlay.json and
@@ -73,11 +77,16 @@ void update_overlay(Overlay& overlay, const OverlayFigures& figures);
 void retry_overlay(Overlay& overlay);
 
 // The figures that follow `before` after the step to `after`: the totals,
-// the last character and the last match's text (the session, the streaks and
-// the peak are the watch's to set).
+// the session's rating points, the character of the step
+// (report/match_step.h), its peak and the last match's text (the session's
+// counts and the streaks are the watch's to set).
 OverlayFigures overlay_after_step(const OverlayFigures& before, const RecordFigures& previous,
                                   const RecordFigures& after, const SnapshotStep& step,
                                   const RecordFigures& session, Language language);
+
+// A session begins after a gap without a save: the session's figures are
+// empty until the next match.
+void overlay_new_session(OverlayFigures& figures);
 
 // The figures at a watch's start, or of a missing file's default figures:
 // the totals, nothing played.

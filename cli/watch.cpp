@@ -208,7 +208,6 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
     // The overlay's streak and session are the watch's, a carried session's too.
     const RecordFigures session = session_of(watch, figures);
     watch.shown.record.session = session.overall;
-    watch.shown.record.session_rating_points = session.overall.rating;
     watch.shown.record.streak = watch.evening.runs.current;
     watch.shown.record.session_best_streak = watch.evening.session_runs.longest_win.length;
     if (watch.overlaying) {
@@ -362,6 +361,11 @@ int run_watch(const Options& options)
         const std::int64_t now = current_time_seconds();
         if (watch.session_open && session_ended(watch.last_time, now, watch.gap_seconds)) {
             watch.session_open = false;
+            if (watch.overlaying) {
+                // The session in progress, empty until the next match.
+                overlay_new_session(watch.shown);
+                update_overlay(watch.overlay, watch.shown);
+            }
             if (print(watch_summary_line(watch.format, now, session_of(watch, watch.last_figures)),
                       options.cp932, VALID) != VALID) {
                 return FAILED;

@@ -35,3 +35,10 @@ Peaks history_peaks(const History& history)
     }
     return peaks;
 }
+
+void follow_slot_peak(Peak& peak, const RecordCounts& slot, std::size_t index, std::int64_t time)
+{
+    if (slot.battles > 0) {
+        offer_peak(peak, slot.rating, index, time);
+    }
+}

@@ -24,3 +24,9 @@ struct Peaks {
 
 // The peaks of an ordered history.
 Peaks history_peaks(const History& history);
+
+// A slot's peak by play, one snapshot at a time, for a face that follows
+// snapshots as they come (a watch): the slot's rating counts where its
+// battles are above zero, so a fresh file's 1500 is no peak. Of equal
+// ratings the first snapshot's stays.
+void follow_slot_peak(Peak& peak, const RecordCounts& slot, std::size_t index, std::int64_t time);

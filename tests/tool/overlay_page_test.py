@@ -84,6 +84,7 @@ def main():
             for kind, url, base in [
                     ("file:", (overlay / "overlay.html").as_uri(), overlay.as_uri() + "/"),
                     ("http:", server.url + "overlay.html", server.url)]:
+                url += "?show=wins,character,streak"
                 with Browser() as browser:
                     browser.driver.get(url)
                     try:
