@@ -17,6 +17,7 @@ holder then run under it too)."""
 import json
 import os
 import queue
+import shutil
 import signal
 import subprocess
 import sys
@@ -31,11 +32,14 @@ from report_reference import NAMES, average_rating, fresh_words, percent, sealed
 
 TEXT_FILES = ["battles", "wins", "losses", "draws", "disconnections", "win-rate",
               "average-rating", "session-battles", "session-wins", "session-losses",
-              "session-draws", "session-rating", "streak", "character", "character-rating",
+              "session-draws", "session-rating", "session-record", "session-win-rate",
+              "session-best-streak", "streak", "character", "character-rating", "character-peak",
               "last-match"]
 NUMBERS = {"battles", "wins", "losses", "draws", "disconnections", "average-rating",
            "session-battles", "session-wins", "session-losses", "session-draws",
-           "session-rating", "streak", "character-rating"}
+           "session-rating", "session-best-streak", "streak", "character-rating",
+           "character-peak"}
+CHARACTER_FILES = {"character", "character-rating", "character-peak"}
 WORDS = {  # the overlay's words, as a player reads them
     "ja": {"results": ["勝ち", "負け", "引き分け", "切断"], "restart": "リスタート",
            "fields": ["対戦数", "勝ち", "負け", "引き分け", "切断", "平均RP"], "separator": "、",
@@ -105,32 +109,48 @@ class Expected:
         self.words = WORDS[language]
         self.now = start
         self.session = [0] * 5
-        self.streak = 0
+        self.points = 0  # the session's rating points: every shown slot's rating change
+        self.streak = self.best = self.run = 0
         self.character = None
+        self.peaks = {}  # a slot's highest rating where its battles are above zero
+        self.offer_peaks(start)
         self.last = ""
+
+    def offer_peaks(self, record):
+        for k in SHOWN:
+            rating, battles = record.records()[k][:2]
+            if battles > 0:
+                self.peaks[k] = max(self.peaks.get(k, rating), rating)
 
     def save(self, after):
         before, self.now = self.now, after
+        self.offer_peaks(after)
         if after.totals[0] < before.totals[0]:
-            self.streak, self.last = 0, self.words["restart"]
+            self.streak, self.run, self.last = 0, 0, self.words["restart"]
             return
         change = [a - b for a, b in zip(after.totals, before.totals)]
         average_change = after.average() - before.average()
         self.session = [s + c for s, c in zip(self.session, change[:4] + [average_change])]
+        self.points += sum(after.rating(k) - before.rating(k) for k in SHOWN)
         wins, losses, others = change[1], change[2], change[3] + change[4]
         if wins > 0 and losses <= 0 and others <= 0:
             self.streak = max(self.streak, 0) + wins
+            self.run += wins
         elif losses > 0 and wins <= 0 and others <= 0:
             self.streak = min(self.streak, 0) - losses
+            self.run = 0
         elif wins > 0 or losses > 0 or others > 0:
-            self.streak = 0
+            self.streak = self.run = 0
+        self.best = max(self.best, self.run)
         risen = [k for k in SHOWN if after.records()[k][1] > before.records()[k][1]]
+        if len(risen) == 1:
+            # The character a step played: the one whose battles rose.
+            self.character = (risen[0], after.rating(risen[0]))
         one_result = change[0] == 1 and sorted(change[1:]) == [0, 0, 0, 1]
         if one_result:
             result = change[1:].index(1)
             if len(risen) == 1 and after.records()[risen[0]][1] - before.records()[risen[0]][1] == 1:
                 k = risen[0]
-                self.character = (NAMES[k], after.rating(k))
                 move = (" " + NAMES[k], before.rating(k), after.rating(k))
             else:
                 move = ("", before.average(), after.average())
@@ -147,6 +167,8 @@ class Expected:
 
     def texts(self):
         totals = self.now.totals
+        wins, losses, draws = self.session[1:4]
+        character = self.character
         return {
             "battles": str(totals[0]), "wins": str(totals[1]), "losses": str(totals[2]),
             "draws": str(totals[3]), "disconnections": str(totals[4]),
@@ -154,9 +176,13 @@ class Expected:
             "average-rating": str(self.now.average()),
             "session-battles": str(self.session[0]), "session-wins": str(self.session[1]),
             "session-losses": str(self.session[2]), "session-draws": str(self.session[3]),
-            "session-rating": sign(self.session[4]), "streak": sign(self.streak),
-            "character": self.character[0] if self.character else "",
-            "character-rating": str(self.character[1]) if self.character else "",
+            "session-rating": sign(self.points),
+            "session-record": "%d-%d" % (wins, losses) + ("-%d" % draws if draws else ""),
+            "session-win-rate": percent(wins, self.session[0], 2) + "%",
+            "session-best-streak": str(self.best), "streak": sign(self.streak),
+            "character": NAMES[character[0]] if character else "",
+            "character-rating": str(character[1]) if character else "",
+            "character-peak": str(self.peaks[character[0]]) if character else "",
             "last-match": self.last,
         }
 
@@ -164,7 +190,7 @@ class Expected:
         out = {}
         for name, text in self.texts().items():
             key = name.replace("-", "_")
-            if name in ("character", "character-rating") and self.character is None:
+            if name in CHARACTER_FILES and self.character is None:
                 out[key] = None
             else:
                 out[key] = int(text) if name in NUMBERS else text
@@ -277,9 +303,10 @@ def main():
                 failures.append(what + ": overlay-data.js %r" % script[:60])
                 return
             data = json.loads(script[len(head):-len(tail)])
-            expect(what + ": overlay-data.js", data, {"language": "ja",
-                                                      "words": WORDS["ja"]["labels"],
-                                                      "figures": document})
+            expect(what + ": overlay-data.js",
+                   {k: data.get(k) for k in ("language", "words", "figures", "texts")},
+                   {"language": "ja", "words": WORDS["ja"]["labels"], "figures": document,
+                    "texts": {name.replace("-", "_"): text for name, text in texts.items()}})
 
         if watch.next_line() is None:
             failures.append("no start line")
@@ -335,7 +362,9 @@ def main():
         code, errors = watch.stop()
         expect("exit status", code, 0)
         held_lines = [line for line in errors.splitlines() if "wins.txt" in line]
-        expect("lines about the held file", len(held_lines), 1 if windows else 0)
+        # Held, then written at last: one line each.
+        expect("lines about the held file", [line.endswith(": written") for line in held_lines],
+               [False, True] if windows else [])
         expect("other error lines", len(errors.splitlines()) - len(held_lines), 0)
         expect("kept beside the overlay", len(list(overlay.glob("*.sav"))), len(saves) + 1)
         expect("no temporary file left", list(overlay.glob(".overlay-*")), [])
@@ -360,7 +389,13 @@ def main():
         watch.next_line()
         expected.save(after)
         code, errors = watch.stop()
-        expect("English: exit status and errors", (code, errors), (0, ""))
+        expect("English: exit status", code, 0)
+        # The streamer's own page is kept, and this release's written beside it.
+        expect("English: the page kept, said once", [line.endswith(
+            "edited, so kept; this release's page is " + os.path.join("en", "overlay-new.html"))
+            for line in errors.splitlines()], [True])
+        expect("English: the new page beside it", (english / "overlay-new.html").read_bytes(),
+               (overlay / "overlay.html").read_bytes())
         expect("English: last match", (english / "last-match.txt").read_bytes().decode(),
                expected.texts()["last-match"])
         expect("English: the words", json.loads(
@@ -368,6 +403,50 @@ def main():
             [len("window.quillmereOverlay = "):-2])["words"], WORDS["en"]["labels"])
         expect("English: the streamer's page", (english / "overlay.html").read_text(), "mine")
         expect("English: temporary files", (stale.exists(), fresh.exists()), (False, True))
+
+        # A page an earlier release wrote is replaced by this release's.
+        for released in sorted((Path(__file__).resolve().parent / "released_pages").iterdir()):
+            upgraded = root / ("up-" + released.stem)
+            upgraded.mkdir()
+            shutil.copyfile(released, upgraded / "overlay.html")
+            watch = Watch(command, folder, ["--overlay", upgraded.name])
+            watch.next_line()
+            code, errors = watch.stop()
+            expect(released.name + ": replaced, nothing said",
+                   ((upgraded / "overlay.html").read_bytes() ==
+                    (overlay / "overlay.html").read_bytes(), code, errors), (True, 0, ""))
+
+        # Rating.sav missing: the folder looked in is said, and an overlay of
+        # the figures of a missing file is there at once, replaced at the
+        # first valid read; yesterday's overlay stays until then.
+        missing = root / "missing"
+        (missing / "old").mkdir(parents=True)
+        (missing / "old" / "overlay.json").write_text("yesterday")
+        watch = Watch(command, str(missing), ["--overlay", "ov"])
+        other = Watch(command, str(missing), ["--overlay", "old"])
+        fresh_overlay = Expected(Record([0] * 5, {}), "ja")
+        ready = wait_for(lambda: (missing / "ov" / "last-match.txt").exists())
+        time.sleep(0.5)
+        texts = {name: (missing / "ov" / (name + ".txt")).read_text(encoding="utf-8")
+                 for name in TEXT_FILES} if ready else {}
+        expect("missing: the overlay of a missing file", texts, fresh_overlay.texts())
+        expect("missing: yesterday's overlay", sorted(p.name for p in (missing / "old").iterdir()),
+               ["overlay.json"])
+        (missing / "Rating.sav").write_bytes(start.image())
+        expect("missing: replaced at the first valid read", watch.next_line() is not None and
+               wait_for(lambda: (missing / "ov" / "battles.txt").read_text() == "10"), True)
+        other.next_line()
+        expect("missing: yesterday's overlay replaced",
+               (missing / "old" / "overlay.json").read_text() != "yesterday", True)
+        for each in (watch, other):
+            code, errors = each.stop()
+            said = [line.split(": ", 2)[-1] for line in errors.splitlines()]
+            looked = said[0].partition(" (looked in ")[2].partition(")")[0] if said else ""
+            if windows:  # Wine's Z:\tmp\... for /tmp/...
+                looked = looked.replace("\\", "/")[2:]
+            expect("missing: exit status, the folder said, then readable",
+                   (code, len(said), said[-1:], os.path.realpath(looked)),
+                   (0, 2, ["readable again"], os.path.realpath(str(missing))))
 
         # A folder that cannot be made: one line, and the watch goes on.
         watch = Watch(command, folder, ["--overlay", os.path.join("Rating.sav", "ov")])
