@@ -7,47 +7,56 @@
 
 namespace {
 
-// What a player who double-clicked the tool wants to know.
+// What a player who double-clicked the tool wants to know, before the
+// report, in as few lines as a console of 80 columns needs: the report's
+// first line then stays on a console of 25 rows.
 constexpr const char* GUIDE[] = {
-    "",
-    "quillmere-report shows the record and rating in the game's file Rating.sav.",
-    "Put it beside Rating.sav, or run it from a command prompt there:",
-    "  quillmere-report --history kept",
-    "      the record over time, from the copies in the folder kept",
-    "  quillmere-report --watch Rating.sav --keep kept",
-    "      follows the game while you play and keeps each save in kept",
-    "  quillmere-report --watch Rating.sav --keep kept --overlay overlay",
-    "      the same, and the figures for a streaming program in the folder overlay",
-    "quillmere-watch.cmd beside it starts the last one. --help lists every option.",
+    "quillmere-report shows the record in Rating.sav beside it. Commands:",
+    "  quillmere-report --history kept                 the record over time, in kept",
+    "  quillmere-report --watch Rating.sav --keep kept  follows the game as you play",
+    "  quillmere-watch.cmd      the same, and the figures for streaming in overlay",
+    "--help lists every option. The report of Rating.sav:",
 };
 
-void show_guide(bool found)
+void show_guide()
 {
     std::string text;
-    if (!found) {
-        text += "Looked for Rating.sav in " + current_folder() + LINE_END;
-    }
     for (const char* line : GUIDE) {
         text += std::string(line) + LINE_END;
     }
     print(text, false, VALID);
 }
 
+void show_where_looked()
+{
+    print("Looked for Rating.sav in " + current_folder() + LINE_END, false, VALID);
+}
+
 } // namespace
 
 int run_started(const std::vector<std::string>& arguments)
 {
-    if (!alone_on_console()) {
-        return run_report_tool(arguments);
-    }
     Options options;
     std::string ignored;
-    const bool watching = parse_options(arguments, options, ignored) && options.watch.has_value();
-    const int code = run_report_tool(arguments);
-    if (arguments.empty()) {
-        show_guide(code != FAILED);
+    const bool parsed = parse_options(arguments, options, ignored);
+    // Asked by a script (quillmere-watch.cmd) whose window closes with it.
+    const bool pause = parsed && options.pause;
+    if (!alone_on_console()) {
+        const int code = run_report_tool(arguments);
+        if (pause) {
+            wait_for_enter();
+        }
+        return code;
     }
-    if (!watching) {
+    const bool watching = parsed && options.watch.has_value();
+    if (arguments.empty()) {
+        show_guide();
+    }
+    const int code = run_report_tool(arguments);
+    if (arguments.empty() && code == FAILED) {
+        show_where_looked();
+    }
+    if (!watching || pause) {
         wait_for_enter();
     }
     return code;

@@ -9,7 +9,9 @@
 #include <vector>
 
 // run_report_tool(arguments), and when alone on its console: with no
-// arguments, where it looked for Rating.sav if it was not there and the
-// commands a player wants; then, but after --watch (ended by Ctrl+C or by
-// closing the window), a wait for Enter. Returns the tool's exit code.
+// arguments, the commands a player wants first, then the report, then where
+// it looked for Rating.sav if it was not there; then, but after --watch
+// (ended by Ctrl+C or by closing the window), a wait for Enter. With
+// --pause, a wait for Enter at the end whatever started it, after a
+// watch's summary too. Returns the tool's exit code.
 int run_started(const std::vector<std::string>& arguments);

@@ -22,11 +22,12 @@ enum class Option {
     overlay,
     language,
     encoding,
+    pause,
     help,
     version
 };
 
-inline constexpr std::size_t OPTION_COUNT = 15;
+inline constexpr std::size_t OPTION_COUNT = 16;
 
 struct OptionRow {
     Option option;
@@ -68,6 +69,9 @@ constexpr OptionRow OPTIONS[] = {
      "the overlay's words: ja (the default) or en"},
     {Option::encoding, "--encoding", nullptr, "NAME",
      "utf-8 (the default) or cp932, the report's own bytes"},
+    {Option::pause, "--pause", nullptr, nullptr,
+     "wait for Enter before ending, after a watch's summary too (for a script's window)",
+     &Options::pause},
     {Option::help, "--help", "-h", nullptr, "show this help", &Options::help},
     {Option::version, "--version", nullptr, nullptr, "show the version", &Options::version},
 };

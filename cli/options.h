@@ -28,6 +28,7 @@ struct Options {
     bool cp932 = false; // --encoding=cp932
     bool help = false;
     bool version = false;
+    bool pause = false; // --pause: wait for Enter before ending
 };
 
 // The shortest and longest --interval, in microseconds.
