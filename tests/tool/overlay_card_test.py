@@ -149,7 +149,7 @@ def main():
                         if width == 1920 and query == "":
                             expect(where + ": the size at most the ceiling", look["size"], 72)
                 if screenshots and digits == 4:
-                    for width, height in ((400, 150), (1920, 300)):
+                    for width, height in ((400, 150), (1920, 240)):
                         size(browser, width, height)
                         open_card(browser, page)
                         browser.run("document.documentElement.style.background = arguments[0]",

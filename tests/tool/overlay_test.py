@@ -368,6 +368,11 @@ def main():
         expect("other error lines", len(errors.splitlines()) - len(held_lines), 0)
         expect("kept beside the overlay", len(list(overlay.glob("*.sav"))), len(saves) + 1)
         expect("no temporary file left", list(overlay.glob(".overlay-*")), [])
+        guide = (Path(__file__).resolve().parents[2] / "docs" / "players.txt").read_text(
+            encoding="utf-8")
+        expect("files the guide does not name", [p.name for p in sorted(overlay.iterdir())
+                                                 if p.suffix != ".sav" and p.name not in guide
+                                                 and p.stem not in guide], [])
 
         # In English, beside the streamer's own page and two temporary files:
         # a killed watch's (old) and one a watch is writing now.
@@ -391,9 +396,9 @@ def main():
         code, errors = watch.stop()
         expect("English: exit status", code, 0)
         # The streamer's own page is kept, and this release's written beside it.
-        expect("English: the page kept, said once", [line.endswith(
-            "edited, so kept; this release's page is " + os.path.join("en", "overlay-new.html"))
-            for line in errors.splitlines()], [True])
+        expect("English: the page kept, said once", [
+            "overlay.html: edited, so kept; this release's page is en" in line and
+            line.endswith("overlay-new.html") for line in errors.splitlines()], [True])
         expect("English: the new page beside it", (english / "overlay-new.html").read_bytes(),
                (overlay / "overlay.html").read_bytes())
         expect("English: last match", (english / "last-match.txt").read_bytes().decode(),

@@ -7,9 +7,11 @@ they are would show as other characters under code page 932.
 
 Started from a command prompt (cmd /c) nothing else is shown. Alone on its
 console, as Explorer starts it (under Wine a program started on a terminal
-is alone too), it waits for Enter after any run but --watch; with no
-arguments it also says where it looked for Rating.sav when it is missing and
-which commands a player wants.
+is alone too), it waits for Enter after any run but --watch, and with
+--pause after a watch's summary too; with no arguments it first shows the
+commands a player wants in few enough lines that the report's first line
+stays on a console of 25 rows, and says where it looked for Rating.sav when
+it is missing.
 
     report_tool_console.py RUN TOOL WRITER
 
@@ -31,9 +33,10 @@ CONTROL = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07")
 
 
 WAIT = b"Press Enter to close this window.\n"
-COMMANDS = [b"  quillmere-report --history kept\n",
-            b"  quillmere-report --watch Rating.sav --keep kept\n",
-            b"  quillmere-report --watch Rating.sav --keep kept --overlay overlay\n"]
+COMMANDS = [b"  quillmere-report --history kept ", b"  quillmere-report --watch Rating.sav --keep kept ",
+            b"  quillmere-watch.cmd "]
+# A console's rows and columns as Explorer opens one.
+ROWS, COLUMNS = 25, 80
 
 
 def on_console(command, folder, keys=(), timeout=120):
@@ -82,26 +85,39 @@ def main():
         empty = os.path.join(folder, "empty")
         os.mkdir(empty)
         where = ("Looked for Rating.sav in Z:%s\n" % empty.replace("/", "\\")).encode()
-        for arguments, where_run, keys, first, guide, status in [
-                (["Rating.sav"], folder, [b"\r"], redirected["Rating.sav"], False, 0),
-                (["missing.sav"], folder, [b"\r"], redirected["missing.sav"], False, 2),
-                ([], folder, [b"\r"], redirected["Rating.sav"], True, 0),
+        # Double-clicked, the commands come first, then the report, whose
+        # first line stays on the console.
+        for arguments, where_run, keys, first, guide, status, waits in [
+                (["Rating.sav"], folder, [b"\r"], redirected["Rating.sav"], False, 0, True),
+                (["missing.sav"], folder, [b"\r"], redirected["missing.sav"], False, 2, True),
+                ([], folder, [b"\r"], redirected["Rating.sav"], True, 0, True),
                 ([], empty, [b"\r"], b"quillmere-report: Rating.sav: File not found\n" + where,
-                 True, 2),
-                (["Rating.sav"], folder, [], redirected["Rating.sav"], False, None),
-                (["--watch", "Rating.sav"], folder, [b"\x03"], None, False, 0)]:
+                 True, 2, True),
+                (["Rating.sav"], folder, [], redirected["Rating.sav"], False, None, True),
+                (["--watch", "Rating.sav"], folder, [b"\x03"], None, False, 0, False),
+                # As quillmere-watch.cmd asks: the summary stays until Enter.
+                (["--watch", "Rating.sav", "--pause"], folder, [b"\x03", b"\r"], None, False, 0,
+                 True)]:
             what = "alone, %s in %s" % (arguments, os.path.basename(where_run))
             shown, code = on_console([run, tool] + arguments, where_run, keys,
                                      timeout=120 if keys else 8)
             problems = []
             if code != status:
                 problems.append("exit status %r, not %r" % (code, status))
-            if first is not None and not shown.startswith(first):
+            lines = shown.split(b"\n")
+            after_guide = b"\n".join(lines[len(COMMANDS) + 2:]) if guide else shown
+            if first is not None and not after_guide.startswith(first):
                 problems.append("does not start with what the run prints")
-            if guide != all(line in shown for line in COMMANDS):
+            if guide != all(any(line.startswith(c) for line in lines) for c in COMMANDS):
                 problems.append("the commands shown: %r" % (not guide))
+            if guide and not (lines[0].startswith(b"quillmere-report shows") and
+                              len(lines) <= ROWS and
+                              max(len(line.decode(errors="replace")) for line in lines) < COLUMNS):
+                problems.append("more than a console's %d rows of %d columns" % (ROWS, COLUMNS))
+            if arguments[:1] == ["--watch"] and b"Summary" not in shown:
+                problems.append("no summary")
             # (The Enter typed is echoed: one more line end.)
-            if shown.rstrip(b"\n").endswith(WAIT.rstrip()) != (arguments[:1] != ["--watch"]):
+            if shown.rstrip(b"\n").endswith(WAIT.rstrip()) != waits:
                 problems.append("the wait for Enter")
             if problems:
                 failures += 1
