@@ -3,8 +3,9 @@
 pseudo-terminal (script(1)) as a double-click gives it a console, stored as
 the release stores it: started from another folder, it works in its own
 folder, names its window, keeps the game's file in kept and writes the
-overlay until Ctrl+C, and then ends without a pause; without the tool
-beside it, it pauses so the error can be read, until a key is pressed.
+overlay until Ctrl+C, then shows the evening's summary and waits for Enter
+(the tool's --pause); without the tool beside it, it pauses so the error can be
+read, until a key is pressed.
 
     watch_script_test.py RUN TOOL
 
@@ -73,11 +74,18 @@ def main():
         expect("the overlay and the kept copy in its own folder", written, True)
         expect("still watching", terminal.poll(), None)
         type_key(terminal, b"\x03")
-        expect("ended by Ctrl+C, without a pause", wait_for(lambda: terminal.poll() is not None,
-                                                            30), True)
+        # The tool says the evening's summary and waits for Enter (--pause).
+        # Wine's cmd ends at a Ctrl+C itself, taking the terminal with it;
+        # Windows's waits for the tool, so the summary stays until Enter.
+        wait_for(lambda: terminal.poll() is not None, 5)
+        type_key(terminal, b"\r")
+        wait_for(lambda: terminal.poll() is not None, 30)
         if terminal.poll() is None:
             terminal.kill()
         shown = terminal.communicate()[0]
+        expect("after Ctrl+C: the summary, then the wait for Enter",
+               [b"Summary" in shown, shown.rfind(b"Summary") < shown.rfind(b"Press Enter")],
+               [True, True])
         expect("the window's title", b"\x1b]0;Quillmere watch\x07" in shown, True)
         expect("the wins", (game / "overlay" / "wins.txt").read_bytes(), b"2")
         expect("nothing written where it was started", list(elsewhere.iterdir()), [])

@@ -119,6 +119,9 @@ def main():
             # (The Enter typed is echoed: one more line end.)
             if shown.rstrip(b"\n").endswith(WAIT.rstrip()) != waits:
                 problems.append("the wait for Enter")
+            # Still reading after the Ctrl+C: the Enter typed later is echoed.
+            if "--pause" in arguments and not shown.endswith(WAIT + b"\n"):
+                problems.append("no wait for Enter after the summary")
             if problems:
                 failures += 1
                 print("%s: %s:\n%s" % (what, "; ".join(problems),
