@@ -7,11 +7,10 @@
 #include "cli/json.h"
 #include "cli/system.h"
 #include "cli/tool_output.h"
-#include "report/change_list.h"
+#include "report/evening_words.h"
 #include "report/match_step.h"
 #include "report/record_words.h"
 #include "report/roster_utf8.h"
-#include "report/sessions.h"
 
 namespace {
 
@@ -47,25 +46,6 @@ std::string figure_text(OverlayFigure figure, const OverlayFigures& figures)
     }
     char text[NUMBER_TEXT_SIZE];
     return overlay_figure_text(figure, figures.record, text);
-}
-
-// "1728 → 1736 (+8)".
-std::string rating_move(const WideInteger& before, const WideInteger& after,
-                        const WideInteger& change)
-{
-    return full_digits(before) + ARROW + full_digits(after) + " (" + signed_change(change) + ")";
-}
-
-// A save of several matches: the watch's change list, then each character
-// played with its rating before and after, as the watch's line shows them.
-std::string several_matches(const RecordFigures& previous, const RecordFigures& after,
-                            const SnapshotStep& step, Language language)
-{
-    char list[FIGURE_LIST_SIZE];
-    std::string out(list, write_change_list(step.change.overall, CountsOf::whole_record,
-                                            RecordView::watch_line, language, list, sizeof list));
-    const std::string played = played_ratings(previous, after, step, language);
-    return played.empty() ? out : out + " (" + played + ")";
 }
 
 // The figures as one object, members named as the files: numbers as
@@ -368,7 +348,6 @@ void overlay_new_session(OverlayFigures& figures)
     figures.record.session = {};
     figures.record.session_rating_points = {};
     figures.record.session_best_streak = 0;
-    figures.session_points = {};
 }
 
 OverlayFigures overlay_after_step(const OverlayFigures& before, const RecordFigures& previous,
@@ -378,8 +357,6 @@ OverlayFigures overlay_after_step(const OverlayFigures& before, const RecordFigu
     OverlayFigures next = before;
     next.record.total = after.overall;
     next.record.session = session.overall;
-    add_to_sum(next.session_points, step_rating_points(step));
-    next.record.session_rating_points = sum_value(next.session_points);
     const StepCharacter played = step_character(step);
     if (played.known) {
         next.record.has_character = true;
@@ -387,26 +364,11 @@ OverlayFigures overlay_after_step(const OverlayFigures& before, const RecordFigu
         next.record.character_rating = after.slots[played.shown].rating;
     }
     follow_peaks(next, after);
-    if (step.kind == StepKind::restart) {
-        next.last_match = record_word(RecordWord::restart, language);
-        return next;
-    }
-    const MatchStep match = match_step(step.kind, previous, after);
-    if (match.is_match) {
-        std::string text = record_word(match_result_word(match.result), language);
-        if (match.has_character) {
-            text += std::string(" ") + utf8_name(match.slot) + " " +
-                    rating_move(match.rating_before, match.rating_after,
-                                step.change.slots[match.shown].rating);
-        } else {
-            // No character known: the match's move of the average rating.
-            text += ' ';
-            text += rating_move(previous.overall.rating, after.overall.rating,
-                                step.change.overall.rating);
-        }
-        next.last_match = text;
-    } else if (any_change(step.change)) {
-        next.last_match = several_matches(previous, after, step, language);
+    // Other bytes with the same figures leave the last match as it was.
+    if (step.kind == StepKind::restart || any_change(step.change)) {
+        char text[EVENING_TEXT_SIZE];
+        next.last_match.assign(text,
+                               write_step_line(previous, after, step, language, text, sizeof text));
     }
     return next;
 }

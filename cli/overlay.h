@@ -21,7 +21,6 @@
 struct OverlayFigures {
     OverlayRecord record;
     std::string last_match; // in the overlay's language; "" at the start
-    WideSum session_points; // the session's rating points so far
     Peaks peaks;            // each slot's peak over the snapshots followed
     std::size_t snapshots;  // snapshots followed, for the peaks' places
 };
@@ -77,9 +76,9 @@ void update_overlay(Overlay& overlay, const OverlayFigures& figures);
 void retry_overlay(Overlay& overlay);
 
 // The figures that follow `before` after the step to `after`: the totals,
-// the session's rating points, the character of the step
-// (report/match_step.h), its peak and the last match's text (the session's
-// counts and the streaks are the watch's to set).
+// the character of the step (report/match_step.h), its peak and the last
+// match's text (report/evening_words.h); the session and the streaks are
+// the watch's to set.
 OverlayFigures overlay_after_step(const OverlayFigures& before, const RecordFigures& previous,
                                   const RecordFigures& after, const SnapshotStep& step,
                                   const RecordFigures& session, Language language);

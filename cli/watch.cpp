@@ -14,6 +14,7 @@
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"
 #include "report/history.h"
+#include "report/sessions.h"
 #include "report/utc_time.h"
 
 namespace {
@@ -208,6 +209,7 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
     // The overlay's streak and session are the watch's, a carried session's too.
     const RecordFigures session = session_of(watch, figures);
     watch.shown.record.session = session.overall;
+    watch.shown.record.session_rating_points = played_rating_points(session);
     watch.shown.record.streak = watch.evening.runs.current;
     watch.shown.record.session_best_streak = watch.evening.session_runs.longest_win.length;
     if (watch.overlaying) {

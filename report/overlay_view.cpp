@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "report/evening_words.h"
 #include "report/roster_utf8.h"
 
 namespace {
@@ -207,7 +208,7 @@ const char* overlay_figure_text(OverlayFigure figure, const OverlayRecord& recor
         write_count(record.session_best_streak, text);
         break;
     case OverlayFigure::streak:
-        write_signed_change(to_wide_integer(record.streak), text);
+        write_streak(record.streak, text);
         break;
     case OverlayFigure::character:
         return record.has_character ? utf8_name(record.character_slot) : text;

@@ -1,6 +1,9 @@
-// The highest ratings a history reached: for the average rating and for
-// each shown slot that ever had battles, the highest rating in any
-// snapshot and the first snapshot that holds it.
+// The highest ratings a history reached by play: for each shown slot, its
+// highest rating in any snapshot where its battles are above zero, and the
+// first snapshot that holds it; for the average rating, its highest in any
+// snapshot whose total battles are above zero. A fresh file's 1500 is no
+// peak, nor a slot's rating before it is played: a slot never played has
+// none, and the average none where no snapshot has battles.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +14,7 @@
 #include "report/wide_integer.h"
 
 struct Peak {
-    bool held;          // false: no snapshot, or a slot that never had battles
+    bool held;          // false: never played (no snapshot with battles)
     WideInteger rating; // the rest holds only when held
     std::size_t index;  // the first snapshot with that rating
     std::int64_t time;  // its time
@@ -25,8 +28,8 @@ struct Peaks {
 // The peaks of an ordered history.
 Peaks history_peaks(const History& history);
 
-// A slot's peak by play, one snapshot at a time, for a face that follows
-// snapshots as they come (a watch): the slot's rating counts where its
-// battles are above zero, so a fresh file's 1500 is no peak. Of equal
-// ratings the first snapshot's stays.
+// A slot's peak by play, one snapshot at a time: the rule of history_peaks,
+// for a face that follows snapshots as they come too (a watch). The slot's
+// rating counts where its battles are above zero, so a fresh file's 1500
+// is no peak. Of equal ratings the first snapshot's stays.
 void follow_slot_peak(Peak& peak, const RecordCounts& slot, std::size_t index, std::int64_t time);

@@ -74,3 +74,30 @@ Session session_at(const History& history, std::size_t first, std::int64_t gap_s
     session.to = snapshot_figures(history, last);
     return session;
 }
+
+WideInteger played_rating_points(const RecordFigures& played)
+{
+    WideSum points{};
+    for (const RecordCounts& slot : played.slots) {
+        add_to_sum(points, small_value(slot.rating));
+    }
+    return sum_value(points);
+}
+
+bool session_played(const Session& session)
+{
+    return session.played.overall.battles > 0;
+}
+
+bool next_played_session(const History& history, std::size_t& first, std::int64_t gap_seconds,
+                         Session& session)
+{
+    while (first < history.count) {
+        session = session_at(history, first, gap_seconds);
+        first = session.last + 1;
+        if (session_played(session)) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -55,6 +55,22 @@ std::int64_t step_rating_points(const SnapshotStep& step);
 // first is past the end.
 Session session_at(const History& history, std::size_t first, std::int64_t gap_seconds);
 
+// The rating points of a sum of steps that are not restarts (`played`, as
+// a Session's or a watch's session's): the sum of its shown slots' rating
+// changes. A Session's rating_points are played_rating_points(played).
+WideInteger played_rating_points(const RecordFigures& played);
+
+// Whether a session played: battles rose in one of its steps. A session that
+// did not (a first snapshot alone, copies without play, only restarts) is
+// not listed among the sessions, nor summed up.
+bool session_played(const Session& session);
+
+// The next session that played, from the one that begins at entries[first]
+// on: true with it in `session` and `first` moved past it (to the session
+// after); false when none is left (`first` then past the end).
+bool next_played_session(const History& history, std::size_t& first, std::int64_t gap_seconds,
+                         Session& session);
+
 // Whether entries[index] begins a session: the first, or one that
 // ends_session after the one before.
 bool begins_session(const History& history, std::size_t index, std::int64_t gap_seconds);

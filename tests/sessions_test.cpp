@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "report/session_row.h"
 #include "report/sessions.h"
 #include "tests/support/snapshot_sets.h"
 #include "tests/support/wide_digits.h"
@@ -124,4 +125,64 @@ TEST(Sessions, AnotherGapAndThePlacesPastTheEnd)
     const Session past = session_at(set.history, 3, 60);
     EXPECT_EQ(past.first, 0u);
     EXPECT_EQ(past.played.overall.battles, 0);
+}
+
+// The row's codes are the CSV's header in its one order, and each figure's
+// text is the row's; the rating points signed where a table shows them.
+TEST(SessionRow, TheFiguresInTheirOrder)
+{
+    std::string codes;
+    for (std::size_t i = 0; i < SESSION_FIGURE_COUNT; ++i) {
+        codes += std::string(i == 0 ? "" : ",") + session_column(i).code;
+    }
+    EXPECT_EQ(codes, "start,end,snapshots,restarts,battles,wins,losses,draws,disconnections,"
+                     "win_rate,average_rating_before,average_rating_after,best_win_streak,"
+                     "rating_points");
+    const auto texts = [](const Session& session, bool signed_points) {
+        std::string out;
+        for (std::size_t i = 0; i < SESSION_FIGURE_COUNT; ++i) {
+            const SessionColumn& column = session_column(i);
+            if (column.kind == SessionFigureKind::time) {
+                out += std::to_string(session_time(session, column.figure)) + " ";
+                continue;
+            }
+            char text[NUMBER_TEXT_SIZE];
+            write_session_figure(session, column.figure, signed_points, text);
+            out += std::string(text) + " ";
+        }
+        return out;
+    };
+    SnapshotSet set;
+    read_set(set, {at(0, 5, 5), at(60, 7, 5), at(120, 1, 0), at(180, 1, 3)});
+    const Session session = session_at(set.history, 0, SESSION_GAP_SECONDS);
+    const std::string base = std::to_string(SET_BASE_TIME);
+    EXPECT_EQ(texts(session, false), base + " " + std::to_string(SET_BASE_TIME + 180) +
+                                         " 4 1 5 2 3 0 0 40.00 1505 1501 2 -1 ");
+    EXPECT_EQ(texts(session, true).substr(texts(session, true).size() - 3), "-1 ");
+    SnapshotSet wins;
+    read_set(wins, {at(0, 5, 5), at(60, 7, 5)});
+    const Session winning = session_at(wins.history, 0, SESSION_GAP_SECONDS);
+    char points[NUMBER_TEXT_SIZE];
+    write_session_figure(winning, SessionFigure::rating_points, true, points);
+    EXPECT_STREQ(points, "+2");
+    write_session_figure(Session{}, SessionFigure::win_rate, true, points);
+    EXPECT_STREQ(points, "0.00");
+}
+
+// Only the sessions in which battles rose are listed: not a first snapshot
+// alone, nor copies without play, nor a fresh file's restart alone.
+TEST(Sessions, TheSessionsThatPlayed)
+{
+    SnapshotSet set;
+    read_set(set, {at(0, 5, 5), at(10 * HOUR, 5, 5, 0, 1), at(20 * HOUR, 6, 5), at(30 * HOUR, 1, 0),
+                   at(40 * HOUR, 1, 1)});
+    std::vector<std::size_t> listed;
+    Session session{};
+    for (std::size_t first = 0;
+         next_played_session(set.history, first, SESSION_GAP_SECONDS, session);) {
+        EXPECT_TRUE(session_played(session));
+        listed.push_back(session.first);
+    }
+    EXPECT_EQ(listed, (std::vector<std::size_t>{2, 4}));
+    EXPECT_FALSE(session_played(session_at(set.history, 3, SESSION_GAP_SECONDS)));
 }

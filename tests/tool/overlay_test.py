@@ -147,23 +147,25 @@ class Expected:
             # The character a step played: the one whose battles rose.
             self.character = (risen[0], after.rating(risen[0]))
         one_result = change[0] == 1 and sorted(change[1:]) == [0, 0, 0, 1]
+        played = self.words["separator"].join(
+            "%s %d → %d" % (NAMES[k], before.rating(k), after.rating(k)) for k in risen)
+        in_brackets = " (%s)" % played if played else ""
         if one_result:
-            result = change[1:].index(1)
+            result = self.words["results"][change[1:].index(1)]
             if len(risen) == 1 and after.records()[risen[0]][1] - before.records()[risen[0]][1] == 1:
                 k = risen[0]
-                move = (" " + NAMES[k], before.rating(k), after.rating(k))
+                self.last = "%s %s %d → %d (%s)" % (result, NAMES[k], before.rating(k),
+                                                   after.rating(k), sign(after.rating(k) -
+                                                                         before.rating(k)))
             else:
-                move = ("", before.average(), after.average())
-            self.last = "%s%s %d → %d (%s)" % (self.words["results"][result], move[0], move[1],
-                                               move[2], sign(move[2] - move[1]))
+                # The file does not say who played it: the characters played.
+                self.last = result + in_brackets
         elif any(change) or average_change or risen:
             values = change + [average_change]
             # The watch's change list: every count and the average, changed or not.
             listed = self.words["separator"].join(
                 "%s %s" % (name, sign(v)) for name, v in zip(self.words["fields"], values))
-            played = self.words["separator"].join(
-                "%s %d → %d" % (NAMES[k], before.rating(k), after.rating(k)) for k in risen)
-            self.last = listed + (" (%s)" % played if played else "")
+            self.last = listed + in_brackets
 
     def texts(self):
         totals = self.now.totals
@@ -408,6 +410,39 @@ def main():
             [len("window.quillmereOverlay = "):-2])["words"], WORDS["en"]["labels"])
         expect("English: the streamer's page", (english / "overlay.html").read_text(), "mine")
         expect("English: temporary files", (stale.exists(), fresh.exists()), (False, True))
+
+        # A gap without a save (file times hours ago, a gap of one hour): the
+        # session in progress, empty until the next match; the streak goes on.
+        gap = root / "gap"
+        gap.mkdir()
+        hours_ago = time.time() - 3 * 3600
+        (gap / "Rating.sav").write_bytes(start.image())
+        os.utime(gap / "Rating.sav", (hours_ago, hours_ago))
+        watch = Watch(command, str(gap), ["--overlay", "ov", "--gap", "1"])
+        watch.next_line()
+        won = start.played(0, 4, 8)
+        (gap / "won.sav").write_bytes(won.image())
+        os.utime(gap / "won.sav", (hours_ago + 3600, hours_ago + 3600))
+        os.replace(gap / "won.sav", gap / "Rating.sav")
+        lines = []  # up to the win, then the gap's summary
+        while True:
+            lines.append(watch.next_line())
+            if lines[-1] is None or (b"summary" in lines[-1] and
+                                     any(b"changes" in line for line in lines)):
+                break
+        session = ["session-record", "session-rating", "session-battles", "streak"]
+
+        def shown():
+            return [(gap / "ov" / (name + ".txt")).read_text(encoding="utf-8") for name in session]
+        expect("gap: the win, then the summary", lines[-1] is not None, True)
+        expect("gap: the session empty, the streak on",
+               wait_for(lambda: shown() == ["0-0", "0", "0", "+1"]) or shown(), True)
+        (gap / "next.sav").write_bytes(won.played(0, 4, 9).image())
+        os.replace(gap / "next.sav", gap / "Rating.sav")
+        watch.next_line()
+        expect("gap: the next match begins the session",
+               wait_for(lambda: shown() == ["1-0", "+9", "1", "+2"]) or shown(), True)
+        expect("gap: exit status", watch.stop()[0], 0)
 
         # A page an earlier release wrote is replaced by this release's.
         for released in sorted((Path(__file__).resolve().parent / "released_pages").iterdir()):
