@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     RecordFigures before = first;
     Overlay overlay;
     start_overlay(overlay, folder, Language::japanese);
-    OverlayFigures shown = overlay_at_start(before);
+    OverlayFigures shown = overlay_at_start(before, Peaks{});
     update_overlay(overlay, shown);
     std::vector<double> microseconds;
     microseconds.reserve(static_cast<std::size_t>(updates));

@@ -335,10 +335,11 @@ void follow_peaks(OverlayFigures& figures, const RecordFigures& snapshot)
 
 } // namespace
 
-OverlayFigures overlay_at_start(const RecordFigures& figures)
+OverlayFigures overlay_at_start(const RecordFigures& figures, const Peaks& earlier)
 {
     OverlayFigures start{};
     start.record.total = figures.overall;
+    start.peaks = earlier;
     follow_peaks(start, figures);
     return start;
 }

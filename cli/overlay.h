@@ -88,5 +88,6 @@ OverlayFigures overlay_after_step(const OverlayFigures& before, const RecordFigu
 void overlay_new_session(OverlayFigures& figures);
 
 // The figures at a watch's start, or of a missing file's default figures:
-// the totals, nothing played.
-OverlayFigures overlay_at_start(const RecordFigures& figures);
+// the totals, nothing played, and the peaks of `earlier` (those of the kept
+// copies, or none) followed by the snapshot's.
+OverlayFigures overlay_at_start(const RecordFigures& figures, const Peaks& earlier);

@@ -185,7 +185,8 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
             follow_evening(watch.evening, since, carried.newest_time, time);
         }
         watch.started = true;
-        watch.shown = overlay_at_start(figures);
+        // The character's peak over the kept copies too (none without --keep).
+        watch.shown = overlay_at_start(figures, watch.carried.peaks);
     } else {
         if (!watch.session_open) {
             // The first save after a gap begins a session with its own step.
@@ -355,7 +356,8 @@ int run_watch(const Options& options)
         if (first && !watch.started && watch.overlaying && !overlay_there(watch.overlay)) {
             // Something to point a streaming program at before the first
             // valid read: the figures the window shows for a missing file.
-            update_overlay(watch.overlay, overlay_at_start(record_figures(default_rating_image())));
+            update_overlay(watch.overlay,
+                           overlay_at_start(record_figures(default_rating_image()), Peaks{}));
         }
         first = false;
         // A gap without a save ends the session: its summary now, and the

@@ -61,6 +61,7 @@ CarriedSession last_kept_session(const std::string& folder, std::int64_t gap_sec
     }
     const Session session = session_at(history, first, gap_seconds);
     carried.found = true;
+    carried.peaks = history_peaks(history);
     carried.newest_time = history.entries[last].time;
     carried.newest = session.to;
     carried.played = session.played;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "report/history.h"
+#include "report/peaks.h"
 #include "report/record_counts.h"
 #include "report/record_runs.h"
 
@@ -36,6 +37,7 @@ struct CarriedSession {
     RecordFigures newest{};       // its figures
     RecordFigures played{};       // what its session played up to it
     WatchEvening evening{};       // the runs up to it, and the session's own
+    Peaks peaks{};                // each slot's peak over all the copies
 };
 
 // Reads the .sav files directly in `folder` as --history does (unreadable

@@ -444,6 +444,23 @@ def main():
                wait_for(lambda: shown() == ["1-0", "+9", "1", "+2"]) or shown(), True)
         expect("gap: exit status", watch.stop()[0], 0)
 
+        # With --keep, the character's peak over the kept copies too: a
+        # copy from before a reset holds グラディナ's 1900.
+        peak = root / "peak"
+        (peak / "kept").mkdir(parents=True)
+        (peak / "kept" / "Rating-20240501T200000Z.sav").write_bytes(
+            Record([20, 12, 8, 0, 0], {4: [1900, 20, 12, 0, 8]}).image())
+        (peak / "Rating.sav").write_bytes(start.image())
+        watch = Watch(command, str(peak), ["--keep", "kept", "--overlay", "ov"])
+        watch.next_line()
+        (peak / "won.sav").write_bytes(start.played(0, 4, 8).image())
+        os.replace(peak / "won.sav", peak / "Rating.sav")
+        watch.next_line()
+        expect("kept peak: the character's peak",
+               wait_for(lambda: (peak / "ov" / "character-peak.txt").read_text() == "1900") or
+               (peak / "ov" / "character-peak.txt").read_text(), True)
+        expect("kept peak: exit status", watch.stop()[0], 0)
+
         # A page an earlier release wrote is replaced by this release's.
         for released in sorted((Path(__file__).resolve().parent / "released_pages").iterdir()):
             upgraded = root / ("up-" + released.stem)
