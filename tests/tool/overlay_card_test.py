@@ -5,7 +5,7 @@ digits in both languages, the longest character name among them, every
 label and figure lies inside the source and no figure wraps; each name
 `show` takes (a group or a figure), in the order given, and an unknown one
 ignored; each `layout` and `theme`; a figure that changed is highlighted
-briefly, and not under reduced motion.
+briefly, and not under reduced motion; the page of 1.10 reads the data.
 
     overlay_card_test.py TOOL [SCREENSHOTS]
 
@@ -189,6 +189,21 @@ def main():
                                  ("?theme=pink", "rgb(255, 255, 255)")]:
                 expect(language + ": theme " + query, open_card(browser, page, query)["color"],
                        color)
+        # The page of 1.10, kept by a streamer who edited it, reads the new data.
+        old_page = Path(folder) / "old.html"
+        old_page.write_bytes((TESTS / "tool" / "released_pages" / "overlay-1.10.html").read_bytes())
+        browser.driver.get(old_page.as_uri())
+        texts = parsed(after)["texts"]
+        try:
+            browser.wait_for("document.querySelector('[data-figure=wins]').textContent === %s"
+                             % json.dumps(texts["wins"]), "the page of 1.10", 30)
+            expect("the page of 1.10", browser.run("""return ['session_rating', 'streak',
+                'character_rating'].map(f => document.querySelector('[data-figure=' + f + ']')
+                .textContent);"""), [texts["session_rating"], texts["streak"],
+                                     texts["character_rating"]])
+        except PageFailure as failure:
+            failures.append(str(failure))
+
         # A figure that changes is highlighted briefly; none under reduced motion.
         for reduced in (False, True):
             browser.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [
