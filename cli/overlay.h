@@ -76,9 +76,10 @@ void update_overlay(Overlay& overlay, const OverlayFigures& figures);
 void retry_overlay(Overlay& overlay);
 
 // The figures that follow `before` after the step to `after`: the totals,
-// the character of the step (report/match_step.h), its peak and the last
-// match's text (report/evening_words.h); the session and the streaks are
-// the watch's to set.
+// the session's counts (`session`: what it has played), the character of
+// the step (report/match_step.h), its peak and the last match's text
+// (report/evening_words.h). The session's rating points and best win
+// streak and the streak are the watch's to set.
 OverlayFigures overlay_after_step(const OverlayFigures& before, const RecordFigures& previous,
                                   const RecordFigures& after, const SnapshotStep& step,
                                   const RecordFigures& session, Language language);
