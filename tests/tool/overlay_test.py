@@ -339,6 +339,10 @@ def main():
                 if windows:
                     expect(what + ": held, the old text stays",
                            (overlay / "wins.txt").read_bytes().decode(), old_wins)
+                    # The rest is current meanwhile, overlay.json too.
+                    expect(what + ": held, overlay.json current", json.loads(
+                        (overlay / "overlay.json").read_text(encoding="utf-8"))["wins"],
+                        int(new_wins))
                 held_again = reader.stdout.readline().rstrip("\n")
                 reader.wait(timeout=60)
                 expect(what + ": the reader's second reading", held_again, old_wins)
