@@ -1,5 +1,6 @@
 #include "cli/overlay.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -303,12 +304,9 @@ constexpr std::int64_t STALE_SECONDS = 60;
 bool is_released_page(const std::string& bytes)
 {
     const std::uint64_t hash = page_hash(bytes);
-    for (const ReleasedPage& page : RELEASED_PAGES) {
-        if (page.size == bytes.size() && page.hash == hash) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(RELEASED_PAGES, [&](const ReleasedPage& page) {
+        return page.size == bytes.size() && page.hash == hash;
+    });
 }
 
 namespace {

@@ -8,8 +8,8 @@
 namespace {
 
 struct FigureRow {
-    OverlayFigure figure;
     const char* name;
+    OverlayFigure figure;
     OverlayValue value;
     bool of_session; // its label begins with the session's word
     bool has_word;
@@ -17,39 +17,39 @@ struct FigureRow {
 };
 
 constexpr FigureRow FIGURES[] = {
-    {OverlayFigure::battles, "battles", OverlayValue::number, false, true, RecordWord::battles},
-    {OverlayFigure::wins, "wins", OverlayValue::number, false, true, RecordWord::wins},
-    {OverlayFigure::losses, "losses", OverlayValue::number, false, true, RecordWord::losses},
-    {OverlayFigure::draws, "draws", OverlayValue::number, false, true, RecordWord::draws},
-    {OverlayFigure::disconnections, "disconnections", OverlayValue::number, false, true,
+    {"battles", OverlayFigure::battles, OverlayValue::number, false, true, RecordWord::battles},
+    {"wins", OverlayFigure::wins, OverlayValue::number, false, true, RecordWord::wins},
+    {"losses", OverlayFigure::losses, OverlayValue::number, false, true, RecordWord::losses},
+    {"draws", OverlayFigure::draws, OverlayValue::number, false, true, RecordWord::draws},
+    {"disconnections", OverlayFigure::disconnections, OverlayValue::number, false, true,
      RecordWord::disconnects},
-    {OverlayFigure::win_rate, "win-rate", OverlayValue::text, false, true, RecordWord::win_rate},
-    {OverlayFigure::average_rating, "average-rating", OverlayValue::number, false, true,
+    {"win-rate", OverlayFigure::win_rate, OverlayValue::text, false, true, RecordWord::win_rate},
+    {"average-rating", OverlayFigure::average_rating, OverlayValue::number, false, true,
      RecordWord::average},
-    {OverlayFigure::session_battles, "session-battles", OverlayValue::number, true, true,
+    {"session-battles", OverlayFigure::session_battles, OverlayValue::number, true, true,
      RecordWord::battles},
-    {OverlayFigure::session_wins, "session-wins", OverlayValue::number, true, true,
+    {"session-wins", OverlayFigure::session_wins, OverlayValue::number, true, true,
      RecordWord::wins},
-    {OverlayFigure::session_losses, "session-losses", OverlayValue::number, true, true,
+    {"session-losses", OverlayFigure::session_losses, OverlayValue::number, true, true,
      RecordWord::losses},
-    {OverlayFigure::session_draws, "session-draws", OverlayValue::number, true, true,
+    {"session-draws", OverlayFigure::session_draws, OverlayValue::number, true, true,
      RecordWord::draws},
-    {OverlayFigure::session_rating, "session-rating", OverlayValue::number, true, true,
+    {"session-rating", OverlayFigure::session_rating, OverlayValue::number, true, true,
      RecordWord::rating},
-    {OverlayFigure::session_record, "session-record", OverlayValue::text, true, false,
+    {"session-record", OverlayFigure::session_record, OverlayValue::text, true, false,
      RecordWord::session},
-    {OverlayFigure::session_win_rate, "session-win-rate", OverlayValue::text, true, true,
+    {"session-win-rate", OverlayFigure::session_win_rate, OverlayValue::text, true, true,
      RecordWord::win_rate},
-    {OverlayFigure::session_best_streak, "session-best-streak", OverlayValue::number, false, true,
+    {"session-best-streak", OverlayFigure::session_best_streak, OverlayValue::number, false, true,
      RecordWord::best_win_streak},
-    {OverlayFigure::streak, "streak", OverlayValue::number, false, true, RecordWord::streak},
-    {OverlayFigure::character, "character", OverlayValue::character_text, false, false,
+    {"streak", OverlayFigure::streak, OverlayValue::number, false, true, RecordWord::streak},
+    {"character", OverlayFigure::character, OverlayValue::character_text, false, false,
      RecordWord::rating},
-    {OverlayFigure::character_rating, "character-rating", OverlayValue::character_number, false,
+    {"character-rating", OverlayFigure::character_rating, OverlayValue::character_number, false,
      true, RecordWord::rating},
-    {OverlayFigure::character_peak, "character-peak", OverlayValue::character_number, false, true,
+    {"character-peak", OverlayFigure::character_peak, OverlayValue::character_number, false, true,
      RecordWord::peak},
-    {OverlayFigure::last_match, "last-match", OverlayValue::text, false, false, RecordWord::rating},
+    {"last-match", OverlayFigure::last_match, OverlayValue::text, false, false, RecordWord::rating},
 };
 static_assert(sizeof FIGURES / sizeof FIGURES[0] == OVERLAY_FIGURE_COUNT);
 
