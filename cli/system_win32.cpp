@@ -593,16 +593,9 @@ void wait_for_enter()
     std::string ignored;
     write_output("Press Enter to close this window.\r\n", false, ignored);
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    // What was typed before (the Ctrl+C that ended a watch) is not the Enter.
-    FlushConsoleInputBuffer(input);
     wchar_t typed[64];
-    // A read that a Ctrl+C broke off is read again, a few times at most.
-    for (int broken = 0; broken < 16;) {
-        DWORD count = 0;
-        if (ReadConsoleW(input, typed, 64, &count, nullptr) == FALSE || count == 0) {
-            ++broken; // a console gone fails each time: the loop ends
-            continue;
-        }
+    DWORD count = 0;
+    while (ReadConsoleW(input, typed, 64, &count, nullptr) != FALSE && count > 0) {
         for (DWORD i = 0; i < count; ++i) {
             if (typed[i] == L'\r' || typed[i] == L'\n') {
                 return;
