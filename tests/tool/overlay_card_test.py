@@ -160,6 +160,13 @@ def main():
             # The names and looks the address takes, at 600 px.
             size(browser, 600, 400)
             data = parsed(after)
+            document = (TESTS.parent / "docs" / "report-tool.md").read_text(encoding="utf-8")
+            expect(language + ": names the document does not list",
+                   [n for n in list(data["texts"]) + list(data["groups"])
+                    if "`%s`" % n not in document], [])
+            expect(language + ": the tool's names and this test's",
+                   (sorted(data["texts"]), sorted(data["groups"]), data["card"]),
+                   (sorted(FIGURES), sorted(GROUPS), DEFAULT))
             look = open_card(browser, page)
             expect(language + ": the default card", look["items"], DEFAULT)
             session = data["groups"]["session"]
