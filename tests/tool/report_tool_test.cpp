@@ -285,7 +285,6 @@ TEST_F(ReportTool, UnreadableFilesAndBadUsage)
         {"a value twice",
          {"--since=a.sav", "--since", "b.sav", "Rating.sav"},
          "option '--since' given twice"},
-        {"help twice, short and long", {"-h", "--help"}, "option '--help' given twice"},
         {"an encoding twice",
          {"--encoding=utf-8", "--encoding", "utf-8"},
          "option '--encoding' given twice"},
@@ -311,14 +310,14 @@ TEST_F(ReportTool, UnreadableFilesAndBadUsage)
          {"--watch", "Rating.sav", "--overlay", "-"},
          "--overlay takes a folder, not standard input"},
         {"an empty overlay folder", {"--watch", "Rating.sav", "--overlay="}, "an empty file name"},
-        {"history with check", {"--history", "--check", "."}, "--history and --check cannot"},
+        {"history with check", {"--history", "--check", "."}, "--check and --history cannot"},
         {"history with since",
          {"--history", "--since", "Rating.sav", "."},
-         "--history and --since cannot"},
-        {"watch with check", {"--check", "--watch", "Rating.sav"}, "--watch and --check cannot"},
+         "--since and --history cannot"},
+        {"watch with check", {"--check", "--watch", "Rating.sav"}, "--check and --watch cannot"},
         {"watch with since",
          {"--watch=Rating.sav", "--since", "Rating.sav"},
-         "--watch and --since cannot"},
+         "--since and --watch cannot"},
         {"history with watch",
          {"--history", "--watch", "Rating.sav"},
          "--history and --watch cannot"},
@@ -398,13 +397,29 @@ TEST_F(ReportTool, HelpAndVersion)
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     // The exit codes mode by mode, each line true of its mode.
-    for (const char* line : {"  a report or --check: 0 valid, 1 a file invalid",
-                             "  --history: 0 every copy read, 1 a copy or folder skipped, or a "
-                             "folder without copies, 2 a PATH missing",
-                             "  --watch: 0 once interrupted"}) {
+    for (const char* line : {"  a report, --check:  0 every file valid, 1 a file invalid",
+                             "  --history:          0 every copy read, 1 a copy or a folder "
+                             "skipped, or a",
+                             "  --watch:            0 ended by Ctrl+C"}) {
         EXPECT_NE(help.output.find(LINE_END + line), std::string::npos) << line;
     }
     EXPECT_EQ(help.errors, "");
+    // --help wins whatever follows it, even where a value was meant.
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--help", "--since"},
+                                               {"--since", "--help"},
+                                               {"-h", "--help"},
+                                               {"--check", "-h", "--colour", "--watch"},
+                                               {"--history", "--help", "-"}}) {
+        const ProgramRun wins = run(arguments);
+        EXPECT_EQ(wins.exit_code, 0) << arguments[0] << " " << arguments[1];
+        EXPECT_EQ(wins.output, help.output);
+        EXPECT_EQ(wins.errors, "");
+    }
+    // What comes before it is still read.
+    const ProgramRun before = run({"--colour", "--help"});
+    EXPECT_EQ(before.exit_code, 2);
+    EXPECT_TRUE(is_one_error_line(before.errors, "unknown option '--colour'")) << before.errors;
     const ProgramRun version = run({"--version"});
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_EQ(version.output.rfind("quillmere-report 1.", 0), 0u);
