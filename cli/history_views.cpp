@@ -144,7 +144,7 @@ std::string history_json_between(bool any_snapshot)
 std::string history_json_skipped(const SkippedCopy& skipped, bool first)
 {
     const JsonValue copy = json_object({
-        {"file", json_written(json_string(skipped.name))},
+        {"file", json_written(json_string(skipped.file))},
         {"reason", json_written(json_string(skipped.reason))},
         {"message", json_written(json_string(skipped.message))},
     });

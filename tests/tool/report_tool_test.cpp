@@ -324,7 +324,6 @@ TEST_F(ReportTool, UnreadableFilesAndBadUsage)
         {"CSV with JSON", {"--history", "--csv", "--json", "."}, "--csv and --json cannot"},
         {"history of nothing", {"--history"}, "--history needs a file or a folder"},
         {"history of standard input", {"--history", "-"}, "--history reads files and folders"},
-        {"history of a missing folder", {"--history", "Rating.sav", "gone"}, "gone: "},
         {"an option where a value goes",
          {"--watch", "--json", "Rating.sav"},
          "option '--watch' needs a value FILE, not the option '--json' (for a value that begins "
@@ -689,6 +688,37 @@ TEST_F(ReportTool, HistoryOfCopies)
               "  \"streaks\": {\"current\": 0, \"longest_win\": {\"length\": 0, \"start\": null, "
               "\"end\": null}},\n"
               "  \"peaks\": {\n    \"average_rating\": null,\n    \"slots\": []\n  }\n}\n");
+    // A PATH that does not exist: said, the rest read and printed, exit 2;
+    // alone, what an empty history prints.
+    const ProgramRun gone = run({"--history", "gone"});
+    EXPECT_EQ(gone.exit_code, 2);
+    EXPECT_EQ(gone.output, none.output);
+    EXPECT_TRUE(is_one_error_line(gone.errors, "gone: ")) << gone.errors;
+    const ProgramRun gone_csv = run({"--history", "--csv", "gone"});
+    EXPECT_EQ(gone_csv.exit_code, 2);
+    EXPECT_EQ(gone_csv.output, empty_csv.output);
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--history", "gone", "Rating-20240501T201500Z.sav"},
+                                               {"--history", "Rating-20240501T201500Z.sav", "gone"},
+                                               {"--history", "gone", "empty", "gone/too"}}) {
+        SCOPED_TRACE(arguments[1]);
+        const ProgramRun beside_gone = run(arguments);
+        EXPECT_EQ(beside_gone.exit_code, 2);
+        EXPECT_EQ(beside_gone.output, arguments[2] == "empty" ? "" : beside.output);
+        EXPECT_NE(beside_gone.errors.find(PREFIX + "gone: "), std::string::npos)
+            << beside_gone.errors;
+    }
+    // In JSON the missing PATH is skipped, as given, with the system's reason.
+    const ProgramRun gone_json =
+        run({"--history", "--json", "gone", "Rating-20240501T201500Z.sav"});
+    EXPECT_EQ(gone_json.exit_code, 2);
+    const std::size_t skipped_at =
+        gone_json.output.find("\"skipped\": [\n    {\"file\": \"gone\", "
+                              "\"reason\": \"unreadable\", \"message\": \"");
+    EXPECT_NE(skipped_at, std::string::npos) << gone_json.output;
+    EXPECT_NE(gone_json.output.find("\"snapshots\": [\n    {\"time\": \"2024-05-01T20:15:00Z\""),
+              std::string::npos)
+        << gone_json.output;
 #ifndef _WIN32
     // A folder that cannot be read is a skipped PATH; the rest is read. No
     // permission means nothing to the superuser, who reads it all the same:
