@@ -15,14 +15,6 @@
 
 namespace {
 
-// The time columns are as wide as "YYYY-MM-DD HH:MM".
-constexpr std::size_t TIME_WIDTH = 16;
-
-std::string right_aligned(const std::string& text, std::size_t width)
-{
-    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
 // Padded to `width` columns, each character (the arrow) one column.
 std::string left_aligned(const std::string& text, std::size_t width)
 {
@@ -199,8 +191,8 @@ std::string history_summary_text(const History& history, const char* line_end, b
 
 std::string sessions_text_header(const char* line_end)
 {
-    std::string out = left_aligned(english(RecordWord::start), TIME_WIDTH) + "  " +
-                      left_aligned(english(RecordWord::end), TIME_WIDTH) + "  " +
+    std::string out = left_aligned(english(RecordWord::start), MINUTE_WIDTH) + "  " +
+                      left_aligned(english(RecordWord::end), MINUTE_WIDTH) + "  " +
                       english(RecordWord::snapshots) + "  " + english(RecordWord::restarts);
     for (const CountColumn& column : PLAYED_COLUMNS) {
         out += "  " + english(column.word);
