@@ -168,6 +168,21 @@ constexpr bool rows_in_option_order()
 }
 static_assert(rows_in_option_order());
 
+// Each row says how its value is read: a flag has none; a value is kept as
+// given, a decimal or one of its choices.
+constexpr bool rows_read_their_values()
+{
+    for (const OptionRow& row : OPTIONS) {
+        const int ways = (row.flag != nullptr) + (row.text != nullptr) + (row.decimal != nullptr) +
+                         (row.choices != nullptr);
+        if (ways != 1 || (row.flag != nullptr) != (row.value == nullptr)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(rows_read_their_values());
+
 // Options that do not go together besides two modes: `first` (with the
 // value `first_value` only, when not null) given with `second`; `why`, when
 // not null, begins the error.
