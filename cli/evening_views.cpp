@@ -17,14 +17,6 @@
 
 namespace {
 
-// The time columns are as wide as "YYYY-MM-DD HH:MM".
-constexpr std::size_t TIME_WIDTH = 16;
-
-std::string right_aligned(const std::string& text, std::size_t width)
-{
-    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
 // Padded to `width` columns, each character (the arrow) one column.
 std::string left_aligned(const std::string& text, std::size_t width)
 {
@@ -213,7 +205,7 @@ std::string sessions_text_header(const char* line_end)
         }
         const std::string word = english(column.word);
         out += (i == 0 ? "" : "  ") +
-               (column.kind == SessionFigureKind::time ? left_aligned(word, TIME_WIDTH) : word);
+               (column.kind == SessionFigureKind::time ? left_aligned(word, MINUTE_WIDTH) : word);
     }
     return out + "  " + english(RecordWord::played) + line_end;
 }

@@ -4,6 +4,7 @@
 // it, and times in UTC or on this computer's clock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -49,3 +50,14 @@ std::string utc_text(std::int64_t seconds);
 // from UTC: "2024-11-03 01:30 -04:00".
 std::string local_minute(std::int64_t seconds);
 std::string local_second(std::int64_t seconds);
+
+// The columns of a time column: a local_minute without its offset,
+// "YYYY-MM-DD HH:MM".
+inline constexpr std::size_t MINUTE_WIDTH = 16;
+
+// `text` (digits and signs, a byte a column) after the spaces that make it
+// `width` columns wide; as it is when wider.
+inline std::string right_aligned(const std::string& text, std::size_t width)
+{
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}

@@ -52,8 +52,10 @@ bool add_folder(const std::string& folder, std::vector<CopyFile>& files,
 }
 
 // Every file named and every .sav file directly in each folder named, in
-// the order of the arguments. FAILED after the error line when a PATH does
-// not exist; INVALID when a folder was skipped or held no copies.
+// the order of the arguments. A PATH that does not exist is said and passed
+// over, as a copy that cannot be read is: FAILED, so that a script still
+// sees it, once the rest is read. INVALID when a folder was skipped or held
+// no copies.
 int collect(const std::vector<std::string>& paths, std::vector<CopyFile>& files,
             std::vector<SkippedCopy>& skipped)
 {
@@ -63,17 +65,18 @@ int collect(const std::vector<std::string>& paths, std::vector<CopyFile>& files,
         case PathKind::missing: {
             FileState state{};
             bool missing = false;
-            std::string line = path + ": ";
             std::string error = "no such file";
             file_state(path, state, missing, error);
-            report_error(line.append(error));
-            return FAILED;
+            report_error(path + ": " + error);
+            skipped.push_back(unreadable_copy(path, error));
+            code = FAILED;
+            break;
         }
         case PathKind::file:
             files.push_back({path, name_in_path(path)});
             break;
         case PathKind::folder:
-            if (!add_folder(path, files, skipped)) {
+            if (!add_folder(path, files, skipped) && code == VALID) {
                 code = INVALID;
             }
             break;
@@ -92,7 +95,7 @@ void read_copies(const std::vector<CopyFile>& files, History& history,
         std::int64_t time = 0;
         std::string error;
         if (!read_shared(file.path, bytes, count, time, error)) {
-            skip(skipped, file.path, unreadable_copy(file.name, error), error);
+            skip(skipped, file.path, unreadable_copy(file.path, error), error);
             continue;
         }
         const SnapshotSource source{reinterpret_cast<const unsigned char*>(file.name.data()),
@@ -104,7 +107,7 @@ void read_copies(const std::vector<CopyFile>& files, History& history,
             const std::size_t length =
                 write_skip_line(offered, Language::english, line, sizeof line);
             const std::string code = skip_reason_code(offered);
-            skip(skipped, file.path, refused_copy(file.name, offered),
+            skip(skipped, file.path, refused_copy(file.path, offered),
                  (offered.outcome == SnapshotOutcome::invalid ? code + ": " : "") +
                      std::string(line, length));
         }
@@ -217,9 +220,6 @@ int run_history(const Options& options)
     std::vector<CopyFile> files;
     std::vector<SkippedCopy> skipped;
     const int collected = collect(options.files, files, skipped);
-    if (collected == FAILED) {
-        return FAILED;
-    }
     // One entry per copy and room for all their names: always enough.
     std::size_t name_bytes = 1;
     for (const CopyFile& file : files) {
@@ -245,5 +245,5 @@ int run_history(const Options& options)
     if (!printed) {
         return FAILED;
     }
-    return skipped.empty() ? collected : INVALID;
+    return collected == VALID && !skipped.empty() ? INVALID : collected;
 }

@@ -27,17 +27,9 @@ std::vector<ShownFigure> column_figures()
     return out;
 }
 
-// The time column is as wide as "YYYY-MM-DD HH:MM".
-constexpr std::size_t TIME_WIDTH = 16;
-
 std::string label(ShownFigure figure)
 {
     return english(figure_word(figure, CountsOf::whole_record));
-}
-
-std::string right_aligned(const std::string& text, std::size_t width)
-{
-    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
 // "Battles +7, Wins +4, Average rating +9; Characters played: NAME 1500 →
@@ -86,7 +78,7 @@ std::string history_text_header(const char* line_end)
 {
     const std::string time = english(RecordWord::time);
     std::string out =
-        time + std::string(TIME_WIDTH > time.size() ? TIME_WIDTH - time.size() : 0, ' ');
+        time + std::string(MINUTE_WIDTH > time.size() ? MINUTE_WIDTH - time.size() : 0, ' ');
     for (const ShownFigure figure : column_figures()) {
         out += "  " + label(figure);
     }
@@ -100,7 +92,7 @@ std::string history_text_row(const History& history, std::size_t index, const ch
     std::string out = local_minute(history.entries[index].time);
     // A wider cell (a five-digit year, an offset) takes the room the next
     // ones leave, so the row's columns still end where the header's do.
-    std::size_t over = out.size() > TIME_WIDTH ? out.size() - TIME_WIDTH : 0;
+    std::size_t over = out.size() > MINUTE_WIDTH ? out.size() - MINUTE_WIDTH : 0;
     for (const ShownFigure figure : column_figures()) {
         char text[NUMBER_TEXT_SIZE];
         write_figure(figures.overall, figure, text);
@@ -145,7 +137,7 @@ std::string history_json_between(bool any_snapshot)
 std::string history_json_skipped(const SkippedCopy& skipped, bool first)
 {
     const JsonValue copy = json_object({
-        {"file", json_written(json_string(skipped.name))},
+        {"file", json_written(json_string(skipped.file))},
         {"reason", json_written(json_string(skipped.reason))},
         {"message", json_written(json_string(skipped.message))},
     });

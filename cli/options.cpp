@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -8,10 +9,12 @@
 
 namespace {
 
+// One per row of OPTIONS, in its order; `none` last, for "no option".
 enum class Option {
     check,
     json,
     since,
+    encoding,
     history,
     csv,
     sessions,
@@ -21,59 +24,140 @@ enum class Option {
     interval,
     overlay,
     language,
-    encoding,
     pause,
     help,
-    version
+    version,
+    none
 };
 
-inline constexpr std::size_t OPTION_COUNT = 16;
+inline constexpr std::size_t OPTION_COUNT = static_cast<std::size_t>(Option::none);
 
+// A decimal value's bounds and default, in millionths of its unit.
+struct Decimal {
+    const char* unit;
+    std::uint64_t least;
+    std::uint64_t most; // larger is bad usage; 0: no most
+    std::uint64_t default_value;
+};
+
+constexpr Decimal INTERVAL_SECONDS = {"seconds", SHORTEST_INTERVAL, LONGEST_INTERVAL,
+                                      DEFAULT_INTERVAL};
+constexpr Decimal GAP_HOURS = {"hours", SHORTEST_GAP, 0,
+                               static_cast<std::uint64_t>(SESSION_GAP_SECONDS) * 1000000 / 3600};
+
+// Options that must be given beside one: both of `first` and `second` (when
+// not none).
+struct Need {
+    Option first = Option::none;
+    Option second = Option::none;
+};
+
+// An option: what the parser reads, and what the help and the document say
+// of it. A new option is one row here (and its place in Option).
 struct OptionRow {
     Option option;
     const char* name;
-    const char* short_name; // or null
-    const char* value;      // the value's name, or null for a flag
-    const char* help;
+    const char* short_name = nullptr; // or null
+    const char* value = nullptr;      // the value's name, or null for a flag
+    const char* help = "";
     bool Options::*flag = nullptr;                       // set by a flag
     std::optional<std::string> Options::*text = nullptr; // a value kept as given
+    const Decimal* decimal = nullptr;                    // a decimal value
+    const char* choices = nullptr;  // "ja|en": the values allowed, the first the default
+    bool mode = false;              // one of the modes: never two together
+    bool alone = false;             // ends the parsing: nothing beside it is checked
+    std::array<Need, 3> needs = {}; // one of these is given too; none: anything
 };
 
 constexpr OptionRow OPTIONS[] = {
-    {Option::check, "--check", nullptr, nullptr, "only check each file: valid, or why not",
-     &Options::check},
-    {Option::json, "--json", nullptr, nullptr, "the figures (or with --check the reason) as JSON",
-     &Options::json},
-    {Option::since, "--since", nullptr, "OLD", "what changed since the older file OLD", nullptr,
-     &Options::since},
-    {Option::history, "--history", nullptr, nullptr,
-     "the record over time from copies: each PATH a file or a folder of .sav files",
-     &Options::history},
-    {Option::csv, "--csv", nullptr, nullptr, "the history as CSV, for spreadsheets", &Options::csv},
-    {Option::sessions, "--sessions", nullptr, nullptr,
-     "with --history, a row per session instead of per snapshot", &Options::sessions},
-    {Option::gap, "--gap", nullptr, "HOURS",
-     "with --history --sessions, --history --json or --watch, the hours without a snapshot "
-     "that end a session (default 4, at least 0.01)"},
-    {Option::watch, "--watch", nullptr, "FILE",
-     "follow FILE while the game writes it, until interrupted", nullptr, &Options::watch},
-    {Option::keep, "--keep", nullptr, "DIR", "with --watch, keep each new snapshot in DIR", nullptr,
-     &Options::keep},
-    {Option::interval, "--interval", nullptr, "SECONDS",
-     "with --watch, seconds between looks (default 1, at least 0.01): each save left "
-     "unchanged that long is reported"},
-    {Option::overlay, "--overlay", nullptr, "DIR",
-     "with --watch, the figures as files for a streaming program, in DIR", nullptr,
-     &Options::overlay},
-    {Option::language, "--language", nullptr, "ja|en",
-     "the overlay's words: ja (the default) or en"},
-    {Option::encoding, "--encoding", nullptr, "NAME",
-     "utf-8 (the default) or cp932, the report's own bytes"},
-    {Option::pause, "--pause", nullptr, nullptr,
-     "wait for Enter before ending, after a watch's summary too (for a script's window)",
-     &Options::pause},
-    {Option::help, "--help", "-h", nullptr, "show this help", &Options::help},
-    {Option::version, "--version", nullptr, nullptr, "show the version", &Options::version},
+    {.option = Option::check,
+     .name = "--check",
+     .help = "only check each file: valid, or why not",
+     .flag = &Options::check,
+     .mode = true},
+    {.option = Option::json,
+     .name = "--json",
+     .help = "the figures (or with --check the reason) as JSON",
+     .flag = &Options::json},
+    {.option = Option::since,
+     .name = "--since",
+     .value = "OLD",
+     .help = "what changed since the older file OLD",
+     .text = &Options::since,
+     .mode = true},
+    {.option = Option::encoding,
+     .name = "--encoding",
+     .value = "NAME",
+     .help = "the text's encoding: cp932 gives the report's own bytes",
+     .choices = "utf-8|cp932"},
+    {.option = Option::history,
+     .name = "--history",
+     .help = "the record over time from copies: each PATH a file or a folder of .sav files",
+     .flag = &Options::history,
+     .mode = true},
+    {.option = Option::csv,
+     .name = "--csv",
+     .help = "the history as CSV, for spreadsheets",
+     .flag = &Options::csv,
+     .needs = {{{Option::history}}}},
+    {.option = Option::sessions,
+     .name = "--sessions",
+     .help = "a row per session instead of per snapshot",
+     .flag = &Options::sessions,
+     .needs = {{{Option::history}}}},
+    {.option = Option::gap,
+     .name = "--gap",
+     .value = "HOURS",
+     .help = "the hours without a snapshot that end a session",
+     .decimal = &GAP_HOURS,
+     .needs = {{{Option::history, Option::sessions},
+                {Option::history, Option::json},
+                {Option::watch}}}},
+    {.option = Option::watch,
+     .name = "--watch",
+     .value = "FILE",
+     .help = "follow FILE while the game writes it, until interrupted",
+     .text = &Options::watch,
+     .mode = true},
+    {.option = Option::keep,
+     .name = "--keep",
+     .value = "DIR",
+     .help = "keep each new snapshot in DIR",
+     .text = &Options::keep,
+     .needs = {{{Option::watch}}}},
+    {.option = Option::interval,
+     .name = "--interval",
+     .value = "SECONDS",
+     .help = "the time between looks: each save left unchanged that long is reported",
+     .decimal = &INTERVAL_SECONDS,
+     .needs = {{{Option::watch}}}},
+    {.option = Option::overlay,
+     .name = "--overlay",
+     .value = "DIR",
+     .help = "the figures as files for a streaming program, in DIR",
+     .text = &Options::overlay,
+     .needs = {{{Option::watch}}}},
+    {.option = Option::language,
+     .name = "--language",
+     .value = "ja|en",
+     .help = "the overlay's words",
+     .choices = "ja|en",
+     .needs = {{{Option::overlay}}}},
+    {.option = Option::pause,
+     .name = "--pause",
+     .help = "wait for Enter before ending, after a watch's summary too (for a script's window)",
+     .flag = &Options::pause},
+    {.option = Option::help,
+     .name = "--help",
+     .short_name = "-h",
+     .help = "show this help",
+     .flag = &Options::help,
+     .alone = true},
+    {.option = Option::version,
+     .name = "--version",
+     .help = "show the version",
+     .flag = &Options::version,
+     .alone = true},
 };
 static_assert(sizeof OPTIONS / sizeof OPTIONS[0] == OPTION_COUNT);
 
@@ -89,29 +173,36 @@ constexpr bool rows_in_option_order()
 }
 static_assert(rows_in_option_order());
 
-// Options that do not go together: the first of a pair given with the second.
+// Each row says how its value is read: a flag has none; a value is kept as
+// given, a decimal or one of its choices.
+constexpr bool rows_read_their_values()
+{
+    for (const OptionRow& row : OPTIONS) {
+        const int ways = (row.flag != nullptr) + (row.text != nullptr) + (row.decimal != nullptr) +
+                         (row.choices != nullptr);
+        if (ways != 1 || (row.flag != nullptr) != (row.value == nullptr)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(rows_read_their_values());
+
+// Options that do not go together besides two modes: `first` (with the
+// value `first_value` only, when not null) given with `second`; `why`, when
+// not null, begins the error.
 struct Conflict {
     Option first;
+    const char* first_value;
     Option second;
+    const char* why;
 };
 
 const Conflict CONFLICTS[] = {
-    {Option::check, Option::since},   {Option::history, Option::watch},
-    {Option::history, Option::since}, {Option::watch, Option::since},
-    {Option::history, Option::check}, {Option::watch, Option::check},
-    {Option::csv, Option::json},      {Option::sessions, Option::json},
-};
-
-// Options that mean something only beside another.
-struct Requirement {
-    Option option;
-    Option needs;
-};
-
-const Requirement REQUIREMENTS[] = {
-    {Option::keep, Option::watch},    {Option::interval, Option::watch},
-    {Option::overlay, Option::watch}, {Option::language, Option::overlay},
-    {Option::csv, Option::history},   {Option::sessions, Option::history},
+    {Option::csv, nullptr, Option::json, nullptr},
+    {Option::sessions, nullptr, Option::json, nullptr},
+    {Option::encoding, "cp932", Option::json, "JSON is always UTF-8"},
+    {Option::encoding, "cp932", Option::csv, "CSV is always UTF-8"},
 };
 
 // The FILEs each mode takes besides its option's value, and whether
@@ -138,6 +229,48 @@ const FileRule FILE_RULES[] = {
      "--since OLD compares one FILE, not", nullptr},
 };
 
+// The command lines a reader starts from, each with what it gives.
+struct Usage {
+    const char* command;
+    const char* gives;
+};
+
+const Usage SYNOPSIS[] = {
+    {"quillmere-report [FILE]...", "the report (FILE: default Rating.sav here)"},
+    {"quillmere-report --encoding=cp932 FILE", "the report's own code page 932 bytes"},
+    {"quillmere-report --check FILE...", "valid, or the first check that fails"},
+    {"quillmere-report --json FILE...", "the figures as JSON"},
+    {"quillmere-report --check --json FILE...", "the check as JSON"},
+    {"quillmere-report --since OLD FILE", "what changed since OLD (add --json for JSON)"},
+    {"quillmere-report --history PATH...", "the record over time (--csv, --json)"},
+    {"quillmere-report --history --sessions PATH...", "a row per session (--gap HOURS, --csv)"},
+    {"quillmere-report --watch FILE",
+     "follow FILE while playing (--keep DIR, --interval SECONDS, --gap HOURS, --json, "
+     "--overlay DIR, --language ja|en)"},
+    {"quillmere-report --help", "the options (-h too)"},
+    {"quillmere-report --version", "the tool's name and version"},
+};
+
+// What each exit status means, mode by mode (null: never that status).
+struct ModeExits {
+    const char* mode;
+    const char* meanings[3];
+};
+
+const ModeExits EXIT_STATUSES[] = {
+    {"a report, --check",
+     {"every file valid", "a file invalid (its report shows the default figures)",
+      "a file cannot be read"}},
+    {"--since", {"the changes shown", "a file invalid, nothing compared", "a file cannot be read"}},
+    {"--history",
+     {"every copy read", "a copy or a folder skipped, or a folder without copies",
+      "a PATH missing (the rest still read)"}},
+    {"--watch", {"ended by Ctrl+C (the summary shown)", nullptr, nullptr}},
+};
+
+// Exit status 2 in every mode.
+constexpr const char* EVERY_MODE_FAILURE = "bad usage, or the output cannot be written";
+
 const OptionRow& row_of(Option option)
 {
     return OPTIONS[static_cast<std::size_t>(option)];
@@ -153,6 +286,11 @@ const OptionRow* find_option(const std::string& name)
     return nullptr;
 }
 
+bool is_given(const bool (&given)[OPTION_COUNT], Option option)
+{
+    return option == Option::none || given[static_cast<std::size_t>(option)];
+}
+
 // ASCII letters folded to lower case: encoding names are case-insensitive.
 std::string lower_case(std::string text)
 {
@@ -162,6 +300,41 @@ std::string lower_case(std::string text)
         }
     }
     return text;
+}
+
+// "ja|en" as its values.
+std::vector<std::string> choices_of(const char* choices)
+{
+    std::vector<std::string> values(1);
+    for (const char* c = choices; *c != '\0'; ++c) {
+        if (*c == '|') {
+            values.emplace_back();
+        } else {
+            values.back() += *c;
+        }
+    }
+    return values;
+}
+
+// "a", "a or b", "a, b or c".
+std::string listed(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == items.size() ? " or " : ", ") + items[i];
+    }
+    return text;
+}
+
+// Millionths as the shortest decimal: 10000 is "0.01", 4000000 is "4".
+std::string decimal_text(std::uint64_t millionths)
+{
+    std::string text = std::to_string(millionths / 1000000);
+    std::string fraction = std::to_string(millionths % 1000000 + 1000000).substr(1);
+    while (!fraction.empty() && fraction.back() == '0') {
+        fraction.pop_back();
+    }
+    return fraction.empty() ? text : text + "." + fraction;
 }
 
 // "1", "0.05", "2.5": decimal digits with at most one point, no sign or
@@ -205,6 +378,35 @@ bool parse_millionths(const std::string& text, std::uint64_t most, std::uint64_t
 // are taken as this many hours.
 constexpr std::uint64_t LONGEST_GAP_HOURS = 100000000;
 
+// "0.01 to 86400" or "at least 0.01": a decimal's bounds in words.
+std::string bounds_text(const Decimal& decimal)
+{
+    if (decimal.most == 0) {
+        return "at least " + decimal_text(decimal.least);
+    }
+    return decimal_text(decimal.least) + " to " + decimal_text(decimal.most);
+}
+
+// A decimal value within its row's bounds, in millionths of its unit.
+bool read_decimal(const OptionRow& row, const std::string& value, std::uint64_t& millionths,
+                  std::string& error)
+{
+    const Decimal& decimal = *row.decimal;
+    const std::uint64_t most_whole = decimal.most == 0 ? LONGEST_GAP_HOURS : decimal.most / 1000000;
+    if (!parse_millionths(value, most_whole, millionths)) {
+        error = std::string(row.name) + " takes " + decimal.unit + " as a decimal number ('" +
+                value + "')";
+        return false;
+    }
+    if (millionths < decimal.least || (decimal.most != 0 && millionths > decimal.most)) {
+        error = std::string(row.name) + " is at least " + decimal_text(decimal.least) +
+                (decimal.most == 0 ? "" : " and at most " + decimal_text(decimal.most)) + " " +
+                decimal.unit + " ('" + value + "')";
+        return false;
+    }
+    return true;
+}
+
 bool apply(const OptionRow& row, const std::string& value, Options& options, std::string& error)
 {
     if (row.flag != nullptr) {
@@ -215,53 +417,41 @@ bool apply(const OptionRow& row, const std::string& value, Options& options, std
         options.*row.text = value;
         return true;
     }
-    if (row.option == Option::interval) {
-        if (!parse_millionths(value, LONGEST_INTERVAL / 1000000, options.interval_microseconds)) {
-            error = "--interval takes seconds as a decimal number ('" + value + "')";
-            return false;
-        }
-        if (options.interval_microseconds < SHORTEST_INTERVAL ||
-            options.interval_microseconds > LONGEST_INTERVAL) {
-            error = "--interval is at least 0.01 and at most 86400 seconds ('" + value + "')";
-            return false;
-        }
-        return true;
-    }
-    if (row.option == Option::gap) {
+    if (row.decimal != nullptr) {
         std::uint64_t millionths = 0;
-        if (!parse_millionths(value, LONGEST_GAP_HOURS, millionths)) {
-            error = "--gap takes hours as a decimal number ('" + value + "')";
+        if (!read_decimal(row, value, millionths, error)) {
             return false;
         }
-        if (millionths < SHORTEST_GAP) {
-            error = "--gap is at least 0.01 hours ('" + value + "')";
-            return false;
+        if (row.option == Option::interval) {
+            options.interval_microseconds = millionths;
+            return true;
         }
-        // Whole seconds: a snapshot's time is one, so a gap of 36.36 s ends
-        // a session where 37 s pass, as one of 36 s does.
+        // --gap, in whole seconds: a snapshot's time is one, so a gap of
+        // 36.36 s ends a session where 37 s pass, as one of 36 s does.
         const std::uint64_t hours =
             millionths > LONGEST_GAP_HOURS * 1000000 ? LONGEST_GAP_HOURS * 1000000 : millionths;
         options.gap_seconds =
             static_cast<std::int64_t>(hours / 1000000 * 3600 + hours % 1000000 * 3600 / 1000000);
         return true;
     }
-    const std::string name = lower_case(value);
-    if (row.option == Option::language) {
-        if (name != "ja" && name != "en") {
-            error = "unknown language '" + value + "' (ja or en)";
-            return false;
-        }
-        options.language = name == "en" ? Language::english : Language::japanese;
-        return true;
+    std::string name = lower_case(value);
+    if (row.option == Option::encoding && name == "utf8") {
+        name = "utf-8";
     }
-    // --encoding
-    if (name == "cp932") {
-        options.cp932 = true;
-    } else if (name == "utf-8" || name == "utf8") {
-        options.cp932 = false;
-    } else {
-        error = "unknown encoding '" + value + "' (utf-8 or cp932)";
+    const std::vector<std::string> choices = choices_of(row.choices);
+    std::size_t chosen = 0;
+    while (chosen < choices.size() && choices[chosen] != name) {
+        ++chosen;
+    }
+    if (chosen == choices.size()) {
+        error =
+            "unknown " + std::string(row.name + 2) + " '" + value + "' (" + listed(choices) + ")";
         return false;
+    }
+    if (row.option == Option::language) {
+        options.language = chosen == 1 ? Language::english : Language::japanese;
+    } else {
+        options.cp932 = chosen == 1;
     }
     return true;
 }
@@ -320,11 +510,200 @@ bool check_files(const bool (&given)[OPTION_COUNT], Options& options, std::strin
     return true;
 }
 
+// "--history --sessions": a need as the options given together.
+std::string need_text(const Need& need)
+{
+    std::string text = row_of(need.first).name;
+    if (need.second != Option::none) {
+        text += std::string(" ") + row_of(need.second).name;
+    }
+    return text;
+}
+
+// "--history --sessions, --history --json or --watch", or empty for anything.
+std::string needs_text(const OptionRow& row)
+{
+    std::vector<std::string> needs;
+    for (const Need& need : row.needs) {
+        if (need.first != Option::none) {
+            needs.push_back(need_text(need));
+        }
+    }
+    return listed(needs);
+}
+
+// "--encoding=cp932" or "--json": one side of a conflict.
+std::string side_text(Option option, const char* value)
+{
+    return row_of(option).name + (value == nullptr ? std::string() : "=" + std::string(value));
+}
+
+// "not with --csv, --sessions or --encoding=cp932", "cp932 not with
+// --json or --csv": what an option does not go with, or empty.
+std::string conflicts_text(const OptionRow& row)
+{
+    std::vector<std::string> others;
+    const char* value = nullptr;
+    for (const Conflict& conflict : CONFLICTS) {
+        if (conflict.first == row.option) {
+            others.push_back(row_of(conflict.second).name);
+            value = conflict.first_value;
+        } else if (conflict.second == row.option) {
+            others.push_back(side_text(conflict.first, conflict.first_value));
+        }
+    }
+    if (others.empty()) {
+        return "";
+    }
+    return (value == nullptr ? std::string() : std::string(value) + " ") + "not with " +
+           listed(others);
+}
+
+// What an option goes with, "; " between: "no other mode" for a mode (when
+// `modes`), the options it needs ("with " first when `with`), those it does
+// not go with; or that nothing beside it is checked.
+std::string with_text(const OptionRow& row, bool modes, bool with)
+{
+    if (row.alone) {
+        return "anything: nothing else is checked";
+    }
+    std::vector<std::string> parts;
+    if (row.mode && modes) {
+        parts.emplace_back("no other mode");
+    }
+    if (const std::string needs = needs_text(row); !needs.empty()) {
+        parts.push_back((with ? "with " : "") + needs);
+    }
+    if (const std::string conflicts = conflicts_text(row); !conflicts.empty()) {
+        parts.push_back(conflicts);
+    }
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : "; ") + part;
+    }
+    return text;
+}
+
+// The value's rule in words: "SECONDS, a decimal, 0.01 to 86400", "utf-8 or
+// cp932", "DIR", or empty for a flag.
+std::string value_text(const OptionRow& row)
+{
+    if (row.value == nullptr) {
+        return "";
+    }
+    if (row.decimal != nullptr) {
+        return std::string(row.value) + ", a decimal, " + bounds_text(*row.decimal);
+    }
+    if (row.choices != nullptr) {
+        return listed(choices_of(row.choices));
+    }
+    return row.value;
+}
+
+std::string default_text(const OptionRow& row)
+{
+    if (row.decimal != nullptr) {
+        return decimal_text(row.decimal->default_value);
+    }
+    if (row.choices != nullptr) {
+        return choices_of(row.choices)[0];
+    }
+    return "";
+}
+
+// `text` from column `column` on, wrapped before `width`; `left` before it
+// (on a line of its own when it reaches the column).
+std::string hanging(const std::string& left, const std::string& text, std::size_t column,
+                    std::size_t width, const char* line_end)
+{
+    std::string lines = left;
+    std::size_t length = left.size();
+    if (!left.empty() && length + 1 > column) {
+        lines += line_end;
+        length = 0;
+    }
+    bool first = true;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        end = end == std::string::npos ? text.size() : end;
+        const std::string word = text.substr(start, end - start);
+        start = end + 1;
+        if (!first && length + 1 + word.size() > width) {
+            lines += line_end;
+            length = 0;
+            first = true;
+        }
+        if (first) {
+            lines += std::string(column - length, ' ');
+            length = column;
+        } else {
+            lines += ' ';
+            ++length;
+        }
+        lines += word;
+        length += word.size();
+        first = false;
+    }
+    return lines + line_end;
+}
+
+// The help's width; the document's code blocks take a little more.
+constexpr std::size_t WIDTH = 79;
+constexpr std::size_t DOCUMENT_WIDTH = 88;
+
+std::string synopsis(const char* indent, std::size_t width, const char* line_end)
+{
+    std::string text;
+    const std::size_t column = std::string_view(indent).size() + 40;
+    for (const Usage& usage : SYNOPSIS) {
+        text += hanging(std::string(indent) + usage.command, usage.gives, column, width, line_end);
+    }
+    return text;
+}
+
+// Runs of words that begin with "-" as Markdown code: "with --history
+// --sessions or --watch" gives "with `--history --sessions` or `--watch`".
+std::string code_spans(const std::string& text)
+{
+    std::string marked;
+    bool open = false;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        end = end == std::string::npos ? text.size() : end;
+        std::string word = text.substr(start, end - start);
+        std::string tail;
+        while (!word.empty() && (word.back() == ',' || word.back() == ';' || word.back() == ')')) {
+            tail.insert(tail.begin(), word.back());
+            word.pop_back();
+        }
+        const bool option = word.size() > 1 && word[0] == '-';
+        if (start > 0) {
+            marked += open && !option ? "` " : " ";
+            open = open && option;
+        }
+        if (option && !open) {
+            marked += '`';
+            open = true;
+        }
+        marked += word;
+        if (open && !tail.empty()) {
+            marked += '`';
+            open = false;
+        }
+        marked += tail;
+        start = end + 1;
+    }
+    return open ? marked + "`" : marked;
+}
+
 } // namespace
 
 bool parse_options(const std::vector<std::string>& arguments, Options& options, std::string& error)
 {
     bool given[OPTION_COUNT] = {};
+    std::string values[OPTION_COUNT];
     bool options_ended = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -358,9 +737,14 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
         } else if (equals != std::string::npos) {
             value = argument.substr(equals + 1);
         } else if (i + 1 < arguments.size()) {
-            // "--watch --json" is an option forgotten, not a file named "--json".
+            // "--watch --json" is an option forgotten, not a file named
+            // "--json"; "--since --help" asks for the help.
             if (arguments[i + 1].rfind("--", 0) == 0) {
                 const std::string& next = arguments[i + 1];
+                if (next == row_of(Option::help).name) {
+                    options.help = true;
+                    return true;
+                }
                 error = "option '" + name + "' needs a value " + row->value;
                 error += ", not the option '" + next + "' (for a value that begins with --, write ";
                 error.append(name).append("=").append(next).append(")");
@@ -374,55 +758,64 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
         if (!apply(*row, value, options, error)) {
             return false;
         }
+        // --help and --version win whatever follows them.
+        if (row->alone) {
+            return true;
+        }
+        values[static_cast<std::size_t>(row->option)] = lower_case(value);
     }
-    if (options.help || options.version) {
-        return true;
+    const OptionRow* mode = nullptr;
+    for (const OptionRow& row : OPTIONS) {
+        if (row.mode && given[static_cast<std::size_t>(row.option)]) {
+            if (mode != nullptr) {
+                error = std::string(mode->name) + " and " + row.name + " cannot be used together";
+                return false;
+            }
+            mode = &row;
+        }
     }
     for (const Conflict& conflict : CONFLICTS) {
-        if (given[static_cast<std::size_t>(conflict.first)] &&
-            given[static_cast<std::size_t>(conflict.second)]) {
+        const std::size_t first = static_cast<std::size_t>(conflict.first);
+        if (!given[first] || !given[static_cast<std::size_t>(conflict.second)] ||
+            (conflict.first_value != nullptr && values[first] != conflict.first_value)) {
+            continue;
+        }
+        if (conflict.why != nullptr) {
+            error = std::string(conflict.why) + ": " +
+                    side_text(conflict.first, conflict.first_value) + " does not go with " +
+                    row_of(conflict.second).name;
+        } else {
             error = std::string(row_of(conflict.first).name) + " and " +
                     row_of(conflict.second).name + " cannot be used together";
-            return false;
         }
-    }
-    for (const Requirement& requirement : REQUIREMENTS) {
-        if (given[static_cast<std::size_t>(requirement.option)] &&
-            !given[static_cast<std::size_t>(requirement.needs)]) {
-            error = std::string(row_of(requirement.option).name) + " goes only with " +
-                    row_of(requirement.needs).name;
-            return false;
-        }
-    }
-    // --gap splits the sessions a history shows (as rows or in its JSON)
-    // or a watch follows.
-    if (given[static_cast<std::size_t>(Option::gap)] && !options.watch.has_value() &&
-        !(options.history && (options.sessions || options.json))) {
-        error = "--gap goes only with --history --sessions, --history --json or --watch";
         return false;
     }
-    if (options.cp932 && (options.json || options.csv)) {
-        error = std::string(options.json ? "JSON" : "CSV") +
-                " is always UTF-8: --encoding=cp932 does not go with " +
-                (options.json ? "--json" : "--csv");
-        return false;
+    for (const OptionRow& row : OPTIONS) {
+        if (!given[static_cast<std::size_t>(row.option)] || row.needs[0].first == Option::none) {
+            continue;
+        }
+        bool met = false;
+        for (const Need& need : row.needs) {
+            met = met || (need.first != Option::none && is_given(given, need.first) &&
+                          is_given(given, need.second));
+        }
+        if (!met) {
+            error = std::string(row.name) + " goes only with " + needs_text(row);
+            return false;
+        }
     }
     return check_files(given, options, error);
 }
 
 std::string help_text(const char* line_end)
 {
-    std::string text =
-        std::string("usage: quillmere-report [OPTION]... [FILE]...") + line_end +
-        "       quillmere-report --since OLD [--json] FILE" + line_end +
-        "       quillmere-report --history [--csv | --json] PATH..." + line_end +
-        "       quillmere-report --history --sessions [--gap HOURS] [--csv] PATH..." + line_end +
-        "       quillmere-report --watch FILE [--keep DIR] [--interval SECONDS] "
-        "[--gap HOURS] [--json]" +
-        line_end + "                       [--overlay DIR [--language ja|en]]" + line_end +
-        "Shows the rating file FILE (default Rating.sav in the current folder) "
-        "as the report window does." +
-        line_end + line_end;
+    std::string text = std::string("usage: quillmere-report [OPTION]... [FILE]...") + line_end +
+                       hanging("",
+                               "Shows the rating file FILE (default Rating.sav in the current "
+                               "folder) as the report window does.",
+                               0, WIDTH, line_end) +
+                       line_end + synopsis("  ", WIDTH, line_end) + line_end +
+                       "Options:" + line_end;
     for (const OptionRow& row : OPTIONS) {
         std::string left = std::string("  ") + row.name;
         if (row.short_name != nullptr) {
@@ -431,18 +824,88 @@ std::string help_text(const char* line_end)
         if (row.value != nullptr) {
             left += std::string(" ") + row.value;
         }
-        left.resize(left.size() < 22 ? 22 : left.size() + 1, ' ');
-        text += left + row.help + line_end;
+        std::string details;
+        if (row.decimal != nullptr) {
+            details = "default " + default_text(row) + ", " + bounds_text(*row.decimal);
+        } else if (row.choices != nullptr) {
+            details = listed(choices_of(row.choices)) + ", default " + default_text(row);
+        }
+        if (const std::string with = with_text(row, false, true); !with.empty() && !row.alone) {
+            details += (details.empty() ? "" : "; ") + with;
+        }
+        const std::string line =
+            std::string(row.help) + (details.empty() ? "" : " (" + details + ")");
+        text += hanging(left, line, 22, WIDTH, line_end);
     }
-    text += std::string(line_end) + "FILE - reads standard input. Nothing is written, except by " +
-            "--keep and --overlay, into their DIR." + line_end +
-            "Exit status: 2 bad usage, or the output cannot be written; otherwise" + line_end +
-            "  a report or --check: 0 valid, 1 a file invalid (its report shows the default "
-            "figures), 2 a file cannot be read" +
-            line_end + "  --since: 0 the changes shown, 1 a file invalid, 2 a file cannot be read" +
-            line_end +
-            "  --history: 0 every copy read, 1 a copy or folder skipped, or a folder without "
-            "copies, 2 a PATH missing" +
-            line_end + "  --watch: 0 once interrupted" + line_end;
+    text += line_end +
+            hanging("",
+                    "FILE - reads standard input. Nothing is written, except by --keep and "
+                    "--overlay, into their DIR.",
+                    0, WIDTH, line_end) +
+            line_end + "Exit status (with several files the highest):" + line_end;
+    for (const ModeExits& exits : EXIT_STATUSES) {
+        std::string meanings;
+        for (int status = 0; status < 3; ++status) {
+            if (exits.meanings[status] != nullptr) {
+                meanings += (meanings.empty() ? "" : ", ") + std::to_string(status) + " " +
+                            exits.meanings[status];
+            }
+        }
+        text += hanging(std::string("  ") + exits.mode + ":", meanings, 22, WIDTH, line_end);
+    }
+    text += hanging("  any mode:", std::string("2 ") + EVERY_MODE_FAILURE, 22, WIDTH, line_end);
     return text;
+}
+
+std::string synopsis_block()
+{
+    return synopsis("    ", DOCUMENT_WIDTH, "\n");
+}
+
+std::string options_table_block()
+{
+    std::string text =
+        "| option | value | default | with | what |\n| --- | --- | --- | --- | --- |\n";
+    for (const OptionRow& row : OPTIONS) {
+        std::string name = std::string("`") + row.name + "`";
+        if (row.short_name != nullptr) {
+            name += std::string(", `") + row.short_name + "`";
+        }
+        std::string value = value_text(row);
+        if (row.choices != nullptr) {
+            value.clear();
+            for (const std::string& choice : choices_of(row.choices)) {
+                value += (value.empty() ? "`" : " or `") + choice + "`";
+            }
+        }
+        const std::string fallback = default_text(row);
+        text += "| " + name + " | " + value + " | " +
+                (fallback.empty() ? "" : "`" + fallback + "`") + " | " +
+                code_spans(with_text(row, true, false)) + " | " + code_spans(row.help) + " |\n";
+    }
+    return text;
+}
+
+std::string exit_status_block()
+{
+    std::string text = "| status |";
+    std::string rule = "| --- |";
+    for (const ModeExits& exits : EXIT_STATUSES) {
+        text += " " + code_spans(exits.mode) + " |";
+        rule += " --- |";
+    }
+    text += "\n" + rule + "\n";
+    for (int status = 0; status < 3; ++status) {
+        text += "| " + std::to_string(status) + " |";
+        for (const ModeExits& exits : EXIT_STATUSES) {
+            const char* meaning = exits.meanings[status];
+            text += " " + (meaning == nullptr ? std::string("—") : code_spans(meaning)) + " |";
+        }
+        text += "\n";
+    }
+    text += "| 2 |";
+    for (std::size_t i = 0; i < sizeof EXIT_STATUSES / sizeof EXIT_STATUSES[0]; ++i) {
+        text += std::string(" ") + EVERY_MODE_FAILURE + " |";
+    }
+    return text + "\n";
 }

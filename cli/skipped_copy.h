@@ -7,12 +7,15 @@
 #include "report/history.h"
 
 struct SkippedCopy {
-    std::string name; // without its folder
+    // The PATH as given, or for a copy in a folder the folder given joined
+    // with its name: "perm/locked.sav", "perm/closed".
+    std::string file;
     std::string reason;
     std::string message;
 };
 
-// A copy that could not be read ("unreadable", the system's reason), or one
-// the history did not take (skip_reason_code, and the words without figures).
-SkippedCopy unreadable_copy(const std::string& name, const std::string& system_reason);
-SkippedCopy refused_copy(const std::string& name, const SnapshotOffered& offered);
+// A copy, a folder or a PATH that could not be read ("unreadable", the
+// system's reason), or a copy the history did not take (skip_reason_code,
+// and the words without figures).
+SkippedCopy unreadable_copy(const std::string& file, const std::string& system_reason);
+SkippedCopy refused_copy(const std::string& file, const SnapshotOffered& offered);

@@ -125,8 +125,9 @@ bool local_time(std::int64_t seconds, CivilTime& time);
 // ---- Interruption ----
 
 // From now on an interruption (SIGINT, SIGTERM or SIGHUP, the terminal
-// closed; on Windows Ctrl+C, Ctrl+Break and closing the console) no longer
-// ends the process: it ends the current wait and every later one.
+// closed; on Windows Ctrl+C, Ctrl+Break and closing the console, the only
+// endings Windows tells a program of) no longer ends the process: it ends
+// the current wait and every later one.
 void catch_interruptions();
 
 // Waits `microseconds`; false at once, or as soon as it comes, when an

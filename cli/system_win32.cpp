@@ -407,6 +407,44 @@ bool make_folders(const std::string& path, std::string& error)
     return true;
 }
 
+namespace {
+
+// How write_then_move gives the file its name.
+struct Placing {
+    bool flushed; // the bytes flushed to disk before the move
+    DWORD moving; // MoveFileExW's flags: replacing a file there, or never
+};
+
+// Writes `count` bytes to `temporary` (a name of its own in the folder of
+// `target`), then moves it to `target` as `placing` says. 0 when both
+// worked; else the system's code (ERROR_WRITE_FAULT when it gave none),
+// the temporary file removed.
+DWORD write_then_move(const std::wstring& temporary, const std::wstring& target, const void* bytes,
+                      std::size_t count, Placing placing)
+{
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return GetLastError();
+    }
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes, static_cast<DWORD>(count), &written, nullptr) != FALSE &&
+              written == count && (!placing.flushed || FlushFileBuffers(file) != FALSE);
+    DWORD code = ok ? 0 : GetLastError();
+    ok = CloseHandle(file) != FALSE && ok;
+    if (ok && !MoveFileExW(temporary.c_str(), target.c_str(), placing.moving)) {
+        code = GetLastError();
+        ok = false;
+    }
+    if (ok) {
+        return 0;
+    }
+    DeleteFileW(temporary.c_str());
+    return code != 0 ? code : ERROR_WRITE_FAULT;
+}
+
+} // namespace
+
 WriteResult write_new_file(const std::string& folder, const std::string& name,
                            const std::string& temp_name, const unsigned char* bytes,
                            std::size_t count, std::string& error)
@@ -416,31 +454,17 @@ WriteResult write_new_file(const std::string& folder, const std::string& name,
     if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
         return WriteResult::name_taken;
     }
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        error = system_reason(GetLastError());
-        return WriteResult::failed;
+    // Flushed, and without replacing: a name already taken stays as it is.
+    const DWORD code = write_then_move(temporary, target, bytes, count,
+                                       {.flushed = true, .moving = MOVEFILE_WRITE_THROUGH});
+    if (code == 0) {
+        return WriteResult::written;
     }
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes, static_cast<DWORD>(count), &written, nullptr) != FALSE &&
-              written == count && FlushFileBuffers(file) != FALSE;
-    DWORD code = ok ? 0 : GetLastError();
-    ok = CloseHandle(file) != FALSE && ok;
-    // Without replacing: a name already taken stays as it is.
-    if (ok && !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-        code = GetLastError();
-        ok = false;
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+        return WriteResult::name_taken;
     }
-    if (!ok) {
-        DeleteFileW(temporary.c_str());
-        if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
-            return WriteResult::name_taken;
-        }
-        error = code != 0 ? system_reason(code) : "cannot write";
-        return WriteResult::failed;
-    }
-    return WriteResult::written;
+    error = system_reason(code);
+    return WriteResult::failed;
 }
 
 bool remove_file(const std::string& path, std::string& error)
@@ -551,33 +575,18 @@ ReplaceResult replace_file(const std::string& folder, const std::string& name,
 {
     const std::wstring target = wide_from_code_page(path_in(folder, name), CP_UTF8);
     const std::wstring temporary = wide_from_code_page(path_in(folder, temp_name), CP_UTF8);
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        error = system_reason(GetLastError());
-        return ReplaceResult::failed;
+    // Not flushed (a display), and over the old file.
+    const DWORD code = write_then_move(temporary, target, bytes.data(), bytes.size(),
+                                       {.flushed = false, .moving = MOVEFILE_REPLACE_EXISTING});
+    if (code == 0) {
+        return ReplaceResult::written;
     }
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) !=
-                  FALSE &&
-              written == bytes.size();
-    DWORD code = ok ? 0 : GetLastError();
-    ok = CloseHandle(file) != FALSE && ok;
-    if (ok && !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        code = GetLastError();
-        ok = false;
+    error = system_reason(code);
+    // A reader that opened the old file without sharing its deletion.
+    if (code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION) {
+        return ReplaceResult::busy;
     }
-    if (!ok) {
-        DeleteFileW(temporary.c_str());
-        // A reader that opened the old file without sharing its deletion.
-        if (code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION) {
-            error = system_reason(code);
-            return ReplaceResult::busy;
-        }
-        error = code != 0 ? system_reason(code) : "cannot write";
-        return ReplaceResult::failed;
-    }
-    return ReplaceResult::written;
+    return ReplaceResult::failed;
 }
 
 bool alone_on_console()

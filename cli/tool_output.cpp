@@ -1,15 +1,20 @@
 #include "cli/tool_output.h"
 
 #include "cli/system.h"
+#include "report/utf8_text.h"
 
-std::string shown_text(std::string text)
+std::string shown_text(const std::string& text)
 {
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') {
-            c = '?';
-        }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::string shown;
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Char c = next_utf8(bytes + at, text.size() - at);
+        unsigned char encoded[4];
+        shown.append(reinterpret_cast<const char*>(encoded),
+                     encode_utf8(shown_character(c), encoded));
+        at += c.length;
     }
-    return text;
+    return shown;
 }
 
 void report_error(const std::string& what)

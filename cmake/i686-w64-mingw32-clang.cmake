@@ -6,7 +6,17 @@
 # resources.
 include(${CMAKE_CURRENT_LIST_DIR}/i686-w64-mingw32.cmake)
 
-set(QUILLMERE_MINGW_GCC_DIR /usr/lib/gcc/i686-w64-mingw32/12-posix
+# Debian 12's folder, else the newest posix GCC's (14-posix on Debian 13).
+set(QUILLMERE_MINGW_GCC_FOUND /usr/lib/gcc/i686-w64-mingw32/12-posix)
+if(NOT EXISTS ${QUILLMERE_MINGW_GCC_FOUND})
+    file(GLOB QUILLMERE_MINGW_GCC_DIRS /usr/lib/gcc/i686-w64-mingw32/*-posix)
+    list(SORT QUILLMERE_MINGW_GCC_DIRS COMPARE NATURAL ORDER DESCENDING)
+    list(LENGTH QUILLMERE_MINGW_GCC_DIRS QUILLMERE_MINGW_GCC_COUNT)
+    if(QUILLMERE_MINGW_GCC_COUNT GREATER 0)
+        list(GET QUILLMERE_MINGW_GCC_DIRS 0 QUILLMERE_MINGW_GCC_FOUND)
+    endif()
+endif()
+set(QUILLMERE_MINGW_GCC_DIR ${QUILLMERE_MINGW_GCC_FOUND}
     CACHE PATH "The MinGW-w64 GCC folder with the C++ headers, libstdc++.a and libgcc.a")
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)

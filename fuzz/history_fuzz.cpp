@@ -344,7 +344,8 @@ bool well_formed_prefix(const unsigned char* bytes, std::size_t length)
     return false;
 }
 
-// Reference: the name with one U+FFFD for each maximal bad subpart.
+// Reference: the name with one U+FFFD for each maximal bad subpart and '?'
+// for each control character (C0, DEL and C1).
 std::string repaired(const std::string& name)
 {
     std::string text;
@@ -358,7 +359,9 @@ std::string repaired(const std::string& name)
             }
         }
         if (take > 0) {
-            text.append(name, at, take);
+            const bool control = (take == 1 && (bytes[at] < 0x20 || bytes[at] == 0x7F)) ||
+                                 (take == 2 && bytes[at] == 0xC2 && bytes[at + 1] <= 0x9F);
+            text.append(control ? std::string("?") : name.substr(at, take));
             at += take;
             continue;
         }

@@ -56,10 +56,12 @@ void put_text(RowOut& row, const char* text, std::size_t length)
     row.full = count < length - i;
 }
 
+// A line end is never written (see shown_character): only a comma or a
+// double quote asks for quotes.
 bool needs_quotes(const unsigned char* bytes, std::size_t length)
 {
     for (std::size_t i = 0; i < length; ++i) {
-        if (bytes[i] == ',' || bytes[i] == '"' || bytes[i] == '\r' || bytes[i] == '\n') {
+        if (bytes[i] == ',' || bytes[i] == '"') {
             return true;
         }
     }
@@ -74,8 +76,8 @@ bool reads_as_formula(const unsigned char* bytes, std::size_t length)
                           bytes[0] == '@' || bytes[0] == '\t' || bytes[0] == '\r');
 }
 
-// One field of any bytes: repaired to UTF-8, quoted when RFC 4180 asks,
-// kept from reading as a formula.
+// One field of any bytes: each character as shown_character shows it,
+// quoted when RFC 4180 asks, kept from reading as a formula.
 void put_field(RowOut& row, const unsigned char* bytes, std::size_t length)
 {
     const bool quoted = needs_quotes(bytes, length);
@@ -88,12 +90,12 @@ void put_field(RowOut& row, const unsigned char* bytes, std::size_t length)
     std::size_t at = 0;
     while (at < length && !row.full) {
         const Utf8Char c = next_utf8(bytes + at, length - at);
-        if (c.valid) {
+        const std::uint32_t shown = shown_character(c);
+        if (c.valid && shown == c.code_point) {
             put_text(row, reinterpret_cast<const char*>(bytes + at), c.length);
         } else {
             unsigned char encoded[4];
-            put_text(row, reinterpret_cast<const char*>(encoded),
-                     encode_utf8(c.code_point, encoded));
+            put_text(row, reinterpret_cast<const char*>(encoded), encode_utf8(shown, encoded));
         }
         if (bytes[at] == '"') {
             put(row, '"');

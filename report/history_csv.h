@@ -2,15 +2,16 @@
 //
 // UTF-8 with a byte order mark, CR LF after every row, RFC 4180 quoting (a
 // field with a comma, a double quote, CR or LF is put in double quotes and
-// its double quotes doubled). The header row is fixed ASCII and UTF-8,
+// its double quotes doubled; no field holds CR or LF). The header row is fixed ASCII and UTF-8,
 // never translated:
 //   time,file,battles,wins,losses,draws,disconnections,win_rate,average_rating
 // then, for each shown slot in report order with its name in UTF-8,
 //   NAME battles,NAME wins,NAME losses,NAME draws,NAME rating
 // One row per snapshot in the history's order: its time as
-// YYYY-MM-DDTHH:MM:SSZ, its file name (invalid UTF-8 repaired, see
-// next_utf8; one that begins with =, +, -, @, a tab or a carriage return
-// gets a leading ', so that a spreadsheet does not take it for a formula),
+// YYYY-MM-DDTHH:MM:SSZ, its file name (a control character as '?', invalid
+// UTF-8 as U+FFFD, see shown_character; one that begins with =, +, -, @, a
+// tab or a carriage return gets a leading ', so that a spreadsheet does not
+// take it for a formula),
 // the counts in full digits, win_rate as the report shows it
 // ("57.94"), average_rating in full digits, then each shown slot's counts and
 // rating. No other rows.

@@ -57,6 +57,15 @@ Utf8Char next_utf8(const unsigned char* bytes, std::size_t length)
     return {code_point, lead.length, true};
 }
 
+std::uint32_t shown_character(const Utf8Char& c)
+{
+    if (!c.valid) {
+        return REPLACEMENT_CHARACTER;
+    }
+    return c.code_point < 0x20 || (c.code_point >= 0x7F && c.code_point <= 0x9F) ? '?'
+                                                                                 : c.code_point;
+}
+
 std::size_t encode_utf8(std::uint32_t code_point, unsigned char (&out)[4])
 {
     if ((code_point >= 0xD800 && code_point <= 0xDFFF) || code_point > 0x10FFFF) {

@@ -24,6 +24,12 @@ struct Utf8Char {
 // the byte that cut it. 0 bytes give {U+FFFD, 0, false}.
 Utf8Char next_utf8(const unsigned char* bytes, std::size_t length);
 
+// A character of a name as the tool's text and the CSV show it: a control
+// character (U+0000 ... U+001F, U+007F ... U+009F: a line end, a tab, ESC)
+// as '?', so that a name can neither break a line or a row nor command a
+// terminal; a bad sequence (`c` as next_utf8 read it) as U+FFFD.
+std::uint32_t shown_character(const Utf8Char& c);
+
 // The UTF-8 of `code_point` (a scalar value) into `out`; returns 1 ... 4.
 // A surrogate or a value past U+10FFFF writes U+FFFD.
 std::size_t encode_utf8(std::uint32_t code_point, unsigned char (&out)[4]);

@@ -35,9 +35,16 @@ declare -A max_len=([rating_file]=4096 [report]=1396 [command_line]=4096 [rating
     [history]=4096)
 targets=(rating_file report command_line rating_check history)
 
+# Debian 12's Clang by its name, else the system's own (a newer Debian's),
+# whose fuzzer runtime libclang-rt-dev brings.
+compiler=clang++-14
+if ! command -v "$compiler" >/dev/null; then
+    compiler=clang++
+fi
+
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCMAKE_CXX_COMPILER="$compiler" \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DQUILLMERE_WERROR=ON \

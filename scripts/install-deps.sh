@@ -4,8 +4,10 @@
 # nothing is missing. Needs root (or sudo) only when something is missing.
 set -euo pipefail
 
+# libclang-rt-dev is the fuzzer's runtime for Debian's own clang, whatever
+# its version (14 on Debian 12).
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev lld llvm clang-tidy cppcheck clang-format
+    cmake ninja-build g++ clang libclang-rt-dev lld llvm clang-tidy cppcheck clang-format
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     wine wine32:i386 fonts-wine xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic locales
     googletest libgtest-dev libbenchmark-dev python3

@@ -3,7 +3,8 @@
 # "report-tool samples" markers) from the real output of the sample file, a
 # copy of it one session later and a damaged copy; and its samples over time
 # (between the "over-time samples" markers): a folder of backups with kept
-# names, a watch that keeps each save, and the CSV. Times show in UTC
+# names, the same a session a row, a watch that keeps each save and the
+# overlay's files it kept, and the CSV. Times show in UTC
 # (TZ=UTC), and the files' times are set, so the samples are the same on
 # every machine.
 #
@@ -102,8 +103,8 @@ printf '\x07' | dd of=backups/damaged.sav bs=1 seek=100 conv=notrunc status=none
 # them one session, as it was while it was played.
 mkdir game
 save_at game/Rating.sav '2024-05-05 20:00:00Z'
-(cd game && exec "$tool" --watch Rating.sav --keep kept --interval 0.1 --gap 1000000 \
-    >../watch.txt 2>&1) &
+(cd game && exec "$tool" --watch Rating.sav --keep kept --overlay overlay --interval 0.1 \
+    --gap 1000000 >../watch.txt 2>&1) &
 watcher=$!
 saves=("2024-05-05 20:06:00Z|--later" "2024-05-05 20:12:00Z|--one-more" "2024-05-05 21:03:00Z|--fresh")
 for entry in "${saves[@]}"; do
@@ -117,7 +118,7 @@ watcher=
 
 # Lines as a terminal shows them; the summary's time is the moment of Ctrl+C.
 watch_sample() {
-    printf '    $ quillmere-report --watch Rating.sav --keep kept\n'
+    printf '    $ quillmere-report --watch Rating.sav --keep kept --overlay overlay\n'
     sed '$s/^[0-9-]* [0-9:]* /(Ctrl+C)            /; s/^/    /' watch.txt
     printf '\n'
 }
@@ -128,10 +129,19 @@ watch_sample() {
     echo 'name and a fresh file among them):'
     echo
     sample --history backups
-    echo 'While playing, each save as it comes, kept:'
+    echo 'The same copies, a row per session (a day without a save ends one):'
+    echo
+    sample --history --sessions --gap 24 backups
+    echo 'While playing, each save as it comes, kept, and the figures for a streaming program:'
     echo
     watch_sample
     (cd game && sample --history kept)
+    echo 'A few of the overlay'"'"'s files after that watch:'
+    echo
+    printf '    $ grep -H "" overlay/win-rate.txt overlay/session-rating.txt overlay/last-match.txt\n'
+    (cd game && grep -H "" overlay/win-rate.txt overlay/session-rating.txt overlay/last-match.txt) |
+        sed 's/^/    /'
+    echo
     echo 'The evening as one session, its rating points beside the average:'
     echo
     (cd game && sample --history --sessions kept)

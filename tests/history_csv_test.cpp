@@ -120,7 +120,7 @@ TEST(HistoryCsv, AnEmptyHistoryIsTheHeaderAlone)
 }
 
 // Names of any bytes come back whole through a strict reader, repaired to
-// UTF-8, and the bytes are the same through a buffer of any size.
+// UTF-8 without control characters, and the bytes are the same through a buffer of any size.
 TEST(HistoryCsv, FileNamesAreQuotedAndRepairedAndReadBackWhole)
 {
     struct Row {
@@ -133,9 +133,14 @@ TEST(HistoryCsv, FileNamesAreQuotedAndRepairedAndReadBackWhole)
         {"a,b.sav", "a,b.sav", true},
         {"say \"hi\".sav", "say \"hi\".sav", true},
         {"\"", "\"", true},
-        {"line\r\nbreak.sav", "line\r\nbreak.sav", true},
-        {"lf\n.sav", "lf\n.sav", true},
-        {"cr\r.sav", "cr\r.sav", true},
+        {"line\r\nbreak.sav", "line??break.sav", false},
+        {"lf\n.sav", "lf?.sav", false},
+        {"cr\r.sav", "cr?.sav", false},
+        // Control characters as '?', so that no name commands a terminal
+        // showing the file; U+0085 too, and U+00A0 stays.
+        {"esc\x1B[2J.sav", "esc?[2J.sav", false},
+        {"nul\x7F\xC2\x85\xC2\x9F\xC2\xA0.sav", "nul???\xC2\xA0.sav", false},
+        {"\xFF\x1B,", "\xEF\xBF\xBD?,", true},
         {"", "", false},
         {" spaced .sav", " spaced .sav", false},
         {"\x93\xBC.sav", "\xEF\xBF\xBD\xEF\xBF\xBD.sav", false},
@@ -146,11 +151,11 @@ TEST(HistoryCsv, FileNamesAreQuotedAndRepairedAndReadBackWhole)
         {"+cmd.sav", "'+cmd.sav", false},
         {"-2.sav", "'-2.sav", false},
         {"@SUM(1).sav", "'@SUM(1).sav", false},
-        {"\tx.sav", "'\tx.sav", false},
-        {"\rx.sav", "'\rx.sav", true},
+        {"\tx.sav", "'?x.sav", false},
+        {"\rx.sav", "'?x.sav", false},
         {"a=b.sav", "a=b.sav", false},
         {" =x.sav", " =x.sav", false},
-        {"\n=x.sav", "\n=x.sav", true},
+        {"\n=x.sav", "?=x.sav", false},
     };
     std::vector<Copy> copies;
     std::int64_t time = 1709294400;

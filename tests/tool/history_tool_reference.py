@@ -81,18 +81,19 @@ def utc_text(seconds):
     return "%04d-%02d-%02dT%02d:%02d:%02dZ" % civil(seconds)
 
 
-def expected_history(copies):
-    """copies: (name bytes, file time, data) in the order offered. Returns
-    the snapshots (name, time, data) in order and the skipped (name, reason)."""
+def expected_history(copies, paths):
+    """copies: (name bytes, file time, data) in the order offered, paths
+    their paths as the tool names them. Returns the snapshots (name, time,
+    data) in order and the skipped (path, reason)."""
     taken, skipped = [], []
     for offered, (name, file_time, data) in enumerate(copies):
         reason = reading(data)[0]
         kept = kept_name(name)
         time = kept[0] if kept else file_time
         if reason != "valid":
-            skipped.append((name, reason))
+            skipped.append((paths[offered], reason))
         elif not FIRST <= time <= LAST:
-            skipped.append((name, "time_out_of_range"))
+            skipped.append((paths[offered], "time_out_of_range"))
         else:
             battles = battles_of(data)
             # Within one second the kept names first, by their number.
@@ -115,8 +116,11 @@ def shown_name(name):
 
 
 def csv_name(name):
-    """A name a spreadsheet would take for a formula gets a leading '."""
-    return ("'" if name[:1] in (b"=", b"+", b"-", b"@", b"\t", b"\r") else "") + shown_name(name)
+    """A name a spreadsheet would take for a formula gets a leading '; a
+    control character shows as '?'."""
+    shown = "".join("?" if ord(c) < 0x20 or 0x7F <= ord(c) <= 0x9F else c
+                    for c in shown_name(name))
+    return ("'" if name[:1] in (b"=", b"+", b"-", b"@", b"\t", b"\r") else "") + shown
 
 
 def csv_rows(snapshots):
@@ -291,7 +295,12 @@ def main():
             # A folder and one of its copies named again: the same bytes, one snapshot.
             arguments = ["copies", os.path.join("copies", os.fsdecode(copies[0][0]))]
             offered.append(offered[0])
-            snapshots, skipped = expected_history(offered)
+            # A skipped copy is named by its PATH as given, joined with its
+            # name when it was found in a folder.
+            separator = b"\\" if system == "windows" else b"/"
+            paths = [b"copies" + separator + name for name, _, _ in offered[:-1]]
+            paths.append(os.fsencode(arguments[1]))
+            snapshots, skipped = expected_history(offered, paths)
             code = 1 if skipped else 0
 
             run = subprocess.run(command + ["--history", "--csv"] + arguments, cwd=root,

@@ -285,7 +285,6 @@ TEST_F(ReportTool, UnreadableFilesAndBadUsage)
         {"a value twice",
          {"--since=a.sav", "--since", "b.sav", "Rating.sav"},
          "option '--since' given twice"},
-        {"help twice, short and long", {"-h", "--help"}, "option '--help' given twice"},
         {"an encoding twice",
          {"--encoding=utf-8", "--encoding", "utf-8"},
          "option '--encoding' given twice"},
@@ -311,21 +310,20 @@ TEST_F(ReportTool, UnreadableFilesAndBadUsage)
          {"--watch", "Rating.sav", "--overlay", "-"},
          "--overlay takes a folder, not standard input"},
         {"an empty overlay folder", {"--watch", "Rating.sav", "--overlay="}, "an empty file name"},
-        {"history with check", {"--history", "--check", "."}, "--history and --check cannot"},
+        {"history with check", {"--history", "--check", "."}, "--check and --history cannot"},
         {"history with since",
          {"--history", "--since", "Rating.sav", "."},
-         "--history and --since cannot"},
-        {"watch with check", {"--check", "--watch", "Rating.sav"}, "--watch and --check cannot"},
+         "--since and --history cannot"},
+        {"watch with check", {"--check", "--watch", "Rating.sav"}, "--check and --watch cannot"},
         {"watch with since",
          {"--watch=Rating.sav", "--since", "Rating.sav"},
-         "--watch and --since cannot"},
+         "--since and --watch cannot"},
         {"history with watch",
          {"--history", "--watch", "Rating.sav"},
          "--history and --watch cannot"},
         {"CSV with JSON", {"--history", "--csv", "--json", "."}, "--csv and --json cannot"},
         {"history of nothing", {"--history"}, "--history needs a file or a folder"},
         {"history of standard input", {"--history", "-"}, "--history reads files and folders"},
-        {"history of a missing folder", {"--history", "Rating.sav", "gone"}, "gone: "},
         {"an option where a value goes",
          {"--watch", "--json", "Rating.sav"},
          "option '--watch' needs a value FILE, not the option '--json' (for a value that begins "
@@ -398,13 +396,29 @@ TEST_F(ReportTool, HelpAndVersion)
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     // The exit codes mode by mode, each line true of its mode.
-    for (const char* line : {"  a report or --check: 0 valid, 1 a file invalid",
-                             "  --history: 0 every copy read, 1 a copy or folder skipped, or a "
-                             "folder without copies, 2 a PATH missing",
-                             "  --watch: 0 once interrupted"}) {
+    for (const char* line : {"  a report, --check:  0 every file valid, 1 a file invalid",
+                             "  --history:          0 every copy read, 1 a copy or a folder "
+                             "skipped, or a",
+                             "  --watch:            0 ended by Ctrl+C"}) {
         EXPECT_NE(help.output.find(LINE_END + line), std::string::npos) << line;
     }
     EXPECT_EQ(help.errors, "");
+    // --help wins whatever follows it, even where a value was meant.
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--help", "--since"},
+                                               {"--since", "--help"},
+                                               {"-h", "--help"},
+                                               {"--check", "-h", "--colour", "--watch"},
+                                               {"--history", "--help", "-"}}) {
+        const ProgramRun wins = run(arguments);
+        EXPECT_EQ(wins.exit_code, 0) << arguments[0] << " " << arguments[1];
+        EXPECT_EQ(wins.output, help.output);
+        EXPECT_EQ(wins.errors, "");
+    }
+    // What comes before it is still read.
+    const ProgramRun before = run({"--colour", "--help"});
+    EXPECT_EQ(before.exit_code, 2);
+    EXPECT_TRUE(is_one_error_line(before.errors, "unknown option '--colour'")) << before.errors;
     const ProgramRun version = run({"--version"});
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_EQ(version.output.rfind("quillmere-report 1.", 0), 0u);
@@ -678,6 +692,37 @@ TEST_F(ReportTool, HistoryOfCopies)
               "  \"streaks\": {\"current\": 0, \"longest_win\": {\"length\": 0, \"start\": null, "
               "\"end\": null}},\n"
               "  \"peaks\": {\n    \"average_rating\": null,\n    \"slots\": []\n  }\n}\n");
+    // A PATH that does not exist: said, the rest read and printed, exit 2;
+    // alone, what an empty history prints.
+    const ProgramRun gone = run({"--history", "gone"});
+    EXPECT_EQ(gone.exit_code, 2);
+    EXPECT_EQ(gone.output, none.output);
+    EXPECT_TRUE(is_one_error_line(gone.errors, "gone: ")) << gone.errors;
+    const ProgramRun gone_csv = run({"--history", "--csv", "gone"});
+    EXPECT_EQ(gone_csv.exit_code, 2);
+    EXPECT_EQ(gone_csv.output, empty_csv.output);
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--history", "gone", "Rating-20240501T201500Z.sav"},
+                                               {"--history", "Rating-20240501T201500Z.sav", "gone"},
+                                               {"--history", "gone", "empty", "gone/too"}}) {
+        SCOPED_TRACE(arguments[1]);
+        const ProgramRun beside_gone = run(arguments);
+        EXPECT_EQ(beside_gone.exit_code, 2);
+        EXPECT_EQ(beside_gone.output, arguments[2] == "empty" ? "" : beside.output);
+        EXPECT_NE(beside_gone.errors.find(PREFIX + "gone: "), std::string::npos)
+            << beside_gone.errors;
+    }
+    // In JSON the missing PATH is skipped, as given, with the system's reason.
+    const ProgramRun gone_json =
+        run({"--history", "--json", "gone", "Rating-20240501T201500Z.sav"});
+    EXPECT_EQ(gone_json.exit_code, 2);
+    const std::size_t skipped_at =
+        gone_json.output.find("\"skipped\": [\n    {\"file\": \"gone\", "
+                              "\"reason\": \"unreadable\", \"message\": \"");
+    EXPECT_NE(skipped_at, std::string::npos) << gone_json.output;
+    EXPECT_NE(gone_json.output.find("\"snapshots\": [\n    {\"time\": \"2024-05-01T20:15:00Z\""),
+              std::string::npos)
+        << gone_json.output;
 #ifndef _WIN32
     // A folder that cannot be read is a skipped PATH; the rest is read. No
     // permission means nothing to the superuser, who reads it all the same:

@@ -763,7 +763,9 @@ def formula_names(test):
     page_csv = test.saved_csv()
     assert page_csv == test.tool.history_csv([os.path.join(folder, n) for n in FORMULA_NAMES]), page_csv
     rows = list(csv.reader(io.StringIO(page_csv.decode("utf-8-sig"), newline="")))[1:]
-    assert [row[1] for row in rows] == ["'" + n for n in FORMULA_NAMES[:-1]] + [FORMULA_NAMES[-1]], rows
+    # (A control character, the tab, shows as '?'.)
+    assert [row[1] for row in rows] == ["'" + n.replace("\t", "?") for n in FORMULA_NAMES[:-1]] + \
+        [FORMULA_NAMES[-1]], rows
     test.expect_no_problems()
 
 
