@@ -91,6 +91,24 @@ bool refuse_folder(const std::wstring& path, std::string& error)
     return false;
 }
 
+// An existing file opened for reading with every sharing flag: the game may
+// hold it, and may replace it meanwhile. INVALID_HANDLE_VALUE with the
+// reason (a folder said as one) when it cannot be.
+HANDLE open_shared(const std::string& path, std::string& error)
+{
+    const std::wstring wide = wide_from_code_page(path, CP_UTF8);
+    if (refuse_folder(wide, error)) {
+        return INVALID_HANDLE_VALUE;
+    }
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = system_reason(GetLastError());
+    }
+    return file;
+}
+
 // Up to a whole image's bytes from an open file, until its end (a pipe
 // whose writer has gone has simply ended); false with the system's reason
 // when a read fails.
@@ -320,16 +338,8 @@ bool list_files(const std::string& folder, std::vector<std::string>& names, std:
 bool read_shared(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_SIZE],
                  std::size_t& count, std::int64_t& modified_seconds, std::string& error)
 {
-    const std::wstring wide = wide_from_code_page(path, CP_UTF8);
-    if (refuse_folder(wide, error)) {
-        return false;
-    }
-    // Every sharing flag: the game may hold the file, and may replace it meanwhile.
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = open_shared(path, error);
     if (file == INVALID_HANDLE_VALUE) {
-        error = system_reason(GetLastError());
         return false;
     }
     FILETIME written{};
@@ -350,15 +360,8 @@ bool read_shared(const std::string& path, unsigned char (&buffer)[RATING_IMAGE_S
 bool read_small_file(const std::string& path, std::size_t most, std::string& bytes, bool& whole,
                      std::string& error)
 {
-    const std::wstring wide = wide_from_code_page(path, CP_UTF8);
-    if (refuse_folder(wide, error)) {
-        return false;
-    }
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = open_shared(path, error);
     if (file == INVALID_HANDLE_VALUE) {
-        error = system_reason(GetLastError());
         return false;
     }
     bytes.clear();
