@@ -22,6 +22,8 @@ constinit const WordRow PAGE_WORDS[PAGE_WORD_COUNT] = {
     {"forget_no", {"Keep them", "残す"}},
     {"forgot", {"Forgot %s snapshots: nothing is kept on this device now.", "%s 個のスナップショットを消しました。この端末には何も残っていません。"}},
     {"kept_still", {"Nothing was forgotten: %s snapshots stay kept.", "何も消していません（%s 個のスナップショットを残しています）。"}},
+    {"kept_unshown", {"Nothing new will be kept; the %s snapshots kept stay, and come back when Remember is ticked.",
+                      "これからは記憶しません。記憶した %s 個のスナップショットは残り、記憶するを選ぶと戻ります。"}},
     {"nothing_kept", {"Nothing is kept on this device.", "この端末には何も記憶していません。"}},
     {"copy_text", {"Copy as text", "テキストでコピー"}},
     {"copied", {"Copied: these lines are on the clipboard.", "コピーしました（次の行がクリップボードにあります）。"}},
@@ -97,5 +99,6 @@ constinit const WordRow PAGE_WORDS[PAGE_WORD_COUNT] = {
     {"reading", {"Reading %s of %s files", "ファイルを読み込み中: %s / %s"}},
     // After a sentence that another follows.
     {"sentence_end", {". ", "。"}},
+    {"sentence_gap", {" ", ""}},
 };
 // clang-format on

@@ -732,8 +732,8 @@ def long_history(test):
     assert len(points) <= 2 * width + 2 and points[-1] == [snapshots[-1]["time"], str(snapshots[-1]["figures"]["average"])], \
         (len(points), points[-1])
     assert all(point in [[s["time"], str(s["figures"]["average"])] for s in snapshots] for point in points)
-    assert test.browser.run("return core.memory.buffer.byteLength") > test.browser.run(
-        "return core.history_end(0, 0)") + count * 272
+    assert test.browser.run("return __core.memory.buffer.byteLength") > test.browser.run(
+        "return __core.history_end(0, 0)") + count * 272
     assert test.saved_csv() == test.tool.history_csv(paths), "the CSV of a long history differs"
     test.expect_no_problems()
 
@@ -862,6 +862,56 @@ def pictures(test):
     test.expect_no_problems()
 
 
+# Every label of each chart: its text, its box in the chart's units, and
+# the restart lines' places.
+CHART_LABELS = """
+return Array.from(document.querySelectorAll("#charts svg.chart"), (chart) => ({
+    size: [chart.viewBox.baseVal.width, chart.viewBox.baseVal.height],
+    plot: chart.dataset.plot.split(" ").map(Number),
+    restarts: Array.from(chart.querySelectorAll("g.restart"), (mark) => [mark.dataset.time,
+        mark.querySelector("line").x1.baseVal.value, mark.querySelector("text") !== null]),
+    labels: Array.from(chart.querySelectorAll(".restart text, .peak text"), (text) => {
+        const box = text.getBBox();
+        return [text.parentNode.getAttribute("class"), text.textContent, box.x, box.y, box.width, box.height];
+    }),
+}));
+"""
+
+
+def chart_labels(test):
+    """Two runs of play, each ending in a peak just before a restart, the
+    last snapshot a restart: every restart and peak label whole inside its
+    chart, apart from the others, and no restart line through a peak's
+    label; the newest restart is named."""
+    slots, datas = {}, []
+    for i in range(40):
+        if i in (20, 39):
+            slots = {}
+        slots = session(slots, [4] if i == 39 else [0], 3 if i < 20 else 5)
+        datas.append(sealed(image_words(slots)))
+    names = ["Rating-%02d.sav" % i for i in range(40)]
+    times = [(MAY_FIRST + 3600 * i) * 1000 for i in range(40)]
+    test.browser.run(DROP, names, [base64.b64encode(data).decode("ascii") for data in datas], times)
+    test.wait_history(40)
+    charts = test.browser.run(CHART_LABELS)
+    assert len(charts) == 2, charts
+    for chart in charts:
+        (width, height), bottom = chart["size"], chart["plot"][3]
+        assert [named for _, _, named in chart["restarts"]][-1], ("the newest restart is not named", chart)
+        labels = chart["labels"]
+        for kind, text, x, y, w, h in labels:
+            assert x >= -0.5 and y >= -0.5 and x + w <= width + 0.5 and y + h <= height + 0.5, (text, x, y, w, h, width)
+            if kind.startswith("peak"):
+                assert y + h <= bottom + 0.5, (text, y + h, bottom)
+                for _, at, _ in chart["restarts"]:
+                    assert not x < at < x + w, ("a restart line through", text, x, w, at)
+        for k, (_, a, ax, ay, aw, ah) in enumerate(labels):
+            for _, b, bx, by, bw, bh in labels[k + 1:]:
+                assert ax + aw <= bx + 0.5 or bx + bw <= ax + 0.5 or ay + ah <= by + 0.5 or by + bh <= ay + 0.5, \
+                    ("overlapping labels", a, b, width)
+    test.expect_no_problems()
+
+
 def copy_as_text(test):
     """"Copy as text": the record as a few plain lines, each character who
     played on one, and the latest session; on the clipboard and shown on
@@ -894,6 +944,20 @@ def copy_as_text(test):
     assert test.browser.run("return document.getElementById('copy-state').textContent") == \
         "Copied: these lines are on the clipboard.", test.browser.run("return document.getElementById('copy-state').textContent")
     assert test.browser.run_async("navigator.clipboard.readText().then(done, (e) => done(String(e)))") == text
+    # A damaged file's text says first that it is not valid and why, in the
+    # page's words, before its default figures.
+    for name in ("byte_sum.sav", "picture.png"):
+        test.choose("file", name)
+        test.browser.driver.find_element("id", "copy-text").click()
+        test.browser.wait_for("document.getElementById('copy-shown').textContent.includes(%s)"
+                              % json.dumps(name == "picture.png" and "PNG" or "byte sum"), "the damaged copy")
+        copied = test.browser.run("return document.getElementById('copy-shown').textContent").split("\n")
+        said = test.browser.run("return [document.getElementById('reason').textContent, "
+                                "document.getElementById('reason-detail').textContent]")
+        assert copied[:len([line for line in said if line])] == [line for line in said if line], (copied, said)
+        assert copied[0].startswith("The file is not valid: ") or copied[0].startswith("This is not a rating file"), \
+            copied
+        assert any(line.startswith("Overall: Battles 0") for line in copied), copied
     test.expect_no_problems()
 
 
@@ -979,48 +1043,77 @@ request.onerror = () => done(-1);
 
 def remember(test):
     """Kept in the browser's database when asked: the history is back after
-    a reload; after forget it is gone, and without remember nothing is
-    kept at all."""
+    a reload. Unticked, nothing new is kept and what is kept stays (not
+    shown) unless the player says to forget it; ticked again, it is back.
+    After forget it is gone."""
     paths = history_paths(test.folder)
     snapshots, _ = read_history(paths)
-    test.choose_many(paths, len(snapshots))
-    test.browser.driver.refresh()
-    test.browser.wait_for("document.getElementById('output').getAttribute('aria-busy') === 'false'", "the page")
-    assert test.state()["shown_hidden"], "a history came back without remember"
-    test.choose_many(paths, len(snapshots))
-    test.browser.driver.find_element("id", "remember").click()
-    deadline = time.monotonic() + 30
-    while test.browser.run_async(COPIES_KEPT) != len(snapshots) and time.monotonic() < deadline:
-        time.sleep(0.2)
-    before = test.state()["history"]
-    test.browser.driver.refresh()
-    test.wait_history(len(snapshots))
-    assert test.browser.run("return document.getElementById('remember').checked")
-    assert test.state()["history"] == before
-    test.expect_history(paths)
-    # Unchecking asks first: kept, nothing goes, and the page says so. Forget
-    # asks too: the answer yes removes them, and the page says what went.
     count = len(snapshots)
     said = "document.getElementById('remember-state').textContent === %s"
-    for answer, control in [("forget-no", "remember"), ("forget-yes", "forget")]:
+    idle = "document.getElementById('output').getAttribute('aria-busy') === 'false'"
+    checked = "return document.getElementById('remember').checked"
+
+    def kept(expected):
+        deadline = time.monotonic() + 30
+        while test.browser.run_async(COPIES_KEPT) != expected and time.monotonic() < deadline:
+            time.sleep(0.2)
+        assert test.browser.run_async(COPIES_KEPT) == expected
+
+    def answer(control, button, question=True):
         test.browser.driver.find_element("id", control).click()
-        test.browser.wait_for("!document.getElementById('forget-ask').hidden", "the question")
-        assert test.browser.run("return document.getElementById('forget-question').textContent") == \
-            "Forget the %d snapshots kept on this device?" % count
-        assert test.browser.run("return document.getElementById('remember').checked")
-        assert test.browser.run_async(COPIES_KEPT) == count
-        test.browser.driver.find_element("id", answer).click()
-        if answer == "forget-no":
-            test.browser.wait_for(said % json.dumps("Nothing was forgotten: %d snapshots stay kept." % count), "kept")
-            assert test.browser.run("return document.getElementById('remember').checked")
+        if question:
+            test.browser.wait_for("!document.getElementById('forget-ask').hidden", "the question")
+            assert test.browser.run("return document.getElementById('forget-question').textContent") == \
+                "Forget the %d snapshots kept on this device?" % count
+            test.browser.driver.find_element("id", button).click()
+
+    test.choose_many(paths, count)
+    test.browser.driver.refresh()
+    test.browser.wait_for(idle, "the page")
+    assert test.state()["shown_hidden"], "a history came back without remember"
+    test.choose_many(paths, count)
+    test.browser.driver.find_element("id", "remember").click()
+    kept(count)
+    before = test.state()["history"]
+    test.browser.driver.refresh()
+    test.wait_history(count)
+    assert test.browser.run(checked)
+    assert test.state()["history"] == before
+    test.expect_history(paths)
+    # Unticked, answered No: unticked it stays, what is kept stays kept, and
+    # a file chosen now is not stored; on the next visit nothing is shown.
+    answer("remember", "forget-no")
+    test.browser.wait_for(said % json.dumps("Nothing new will be kept; the %d snapshots kept stay, and come back "
+                                            "when Remember is ticked." % count), "kept")
+    assert not test.browser.run(checked)
+    test.choose("file", "after.sav")
+    kept(count)
+    test.browser.driver.refresh()
+    test.browser.wait_for(idle, "the page")
+    state = test.state()
+    assert state["shown_hidden"] and not test.browser.run(checked), "kept copies shown while not remembering"
+    kept(count)
+    # Ticked again: what was kept is back, beside the file chosen.
+    test.choose("file", "after.sav")
+    test.browser.driver.find_element("id", "remember").click()
+    test.wait_history(count + 1)
+    kept(count + 1)
+    # Forget asks too: No changes nothing, yes removes them all and stops
+    # remembering, and the page says what went.
+    count += 1
+    answer("forget", "forget-no")
+    test.browser.wait_for(said % json.dumps("Nothing was forgotten: %d snapshots stay kept." % count), "kept")
+    assert test.browser.run(checked)
+    kept(count)
+    answer("forget", "forget-yes")
     test.browser.wait_for(said % json.dumps("Forgot %d snapshots: nothing is kept on this device now." % count),
                           "what was forgotten")
-    assert not test.browser.run("return document.getElementById('remember').checked")
-    assert test.browser.run_async(COPIES_KEPT) == 0
-    test.browser.driver.find_element("id", "forget").click()
+    assert not test.browser.run(checked)
+    kept(0)
+    answer("forget", None, question=False)
     test.browser.wait_for(said % json.dumps("Nothing is kept on this device."), "nothing kept")
     test.browser.driver.refresh()
-    test.browser.wait_for("document.getElementById('output').getAttribute('aria-busy') === 'false'", "the page")
+    test.browser.wait_for(idle, "the page")
     state = test.state()
     assert state["code"] == "none" and state["shown_hidden"] and state["history_hidden"], state
     test.expect_no_problems()
@@ -1302,6 +1395,9 @@ SCREENS = [("320 px", {"screen": (320, 640, True)}), ("390 px", {"screen": (390,
            ("900 px", {"screen": (900, 900, False)})]
 CASES += [("nothing sideways, %s, %s" % (language, title), sideways, language, options)
           for language in ("en-US", "ja") for title, options in SCREENS]
+CASES += [("chart labels, %s, %s" % (language, title), chart_labels, language, options)
+          for language in ("en-US", "ja") for title, options in SCREENS[:2] + [
+              ("1280 px", {"screen": (1280, 900, False)}), SCREENS[3]]]
 
 
 def main():

@@ -2,7 +2,13 @@
 // tool's rules: its sessions (a table, and their CSV), the streak now, the
 // longest win run and each character's peak beside the record.
 
-let sessions = []; // the sessions, oldest first: each its CSV row by column name
+import { zone_name } from "./charts.js";
+import { cell, element, make_table } from "./elements.js";
+import { csv_parts, local_time, windowed } from "./history.js";
+import { c_text, core, utf8 } from "./module.js";
+import { fill, shown_slots, words } from "./words.js";
+
+export let sessions = []; // the sessions, oldest first: each its CSV row by column name
 
 // The sessions as the core writes their CSV, where every figure is a plain
 // number or time, never quoted.
@@ -29,13 +35,13 @@ function session_figures(session) {
 }
 
 // The latest session as one plain line.
-function session_line(session) {
+export function session_line(session) {
     const figures = session_figures(session);
     return words.session + " " + local_time(seconds_of(session.start)) + " – " + figures.end + ": " +
         Object.keys(figures).slice(1).map((name) => words[name] + " " + figures[name]).join(words.separator);
 }
 
-function show_evening(list) {
+export function show_evening(list) {
     sessions = read_sessions();
     const zone = fill("times_in", zone_name(list[list.length - 1].seconds));
     const table = make_table("sessions", ["start", ...Object.keys(session_figures(sessions[0]))].map((name) => words[name]));

@@ -1,10 +1,17 @@
 // Taking files in: the choosers, drops of files and folders, and the first
 // bytes of each file.
 
+import { set_busy } from "./elements.js";
+import { entries, judge } from "./main.js";
+import { address, constants, core, encoder, make_room, put_bytes } from "./module.js";
+import { READ_BATCH, next_task } from "./pieces.js";
+import { remembering } from "./storage.js";
+import { LANGUAGES, fill, language, words } from "./words.js";
+
 let generation = 0; // the latest choice; results of older ones are dropped
 
 // Only the first bytes of a file are ever read, whatever its size.
-async function read_copy(file) {
+export async function read_copy(file) {
     const entry = { name: file.name, size: file.size, time: file.lastModified, bytes: new Uint8Array(0) };
     try {
         entry.bytes = new Uint8Array(await file.slice(0, constants.image_size).arrayBuffer());
@@ -88,7 +95,7 @@ function folder_copies(paths) {
 
 // The copies in a chosen folder: each file's path below the folder is its
 // path less the folder's own name.
-function in_folder(files) {
+export function in_folder(files) {
     const copies = folder_copies(files.map((file) => (file.webkitRelativePath || file.name).replace(/^[^/]*\//, "")));
     return files.filter((file, i) => copies[i]);
 }
@@ -138,7 +145,7 @@ async function dropped(transfer) {
     return files;
 }
 
-function accept_drops(area, input, pick) {
+export function accept_drops(area, input, pick) {
     input.addEventListener("change", () => {
         take(pick(Array.from(input.files)));
         // So that choosing the same file again, changed since, reads it again.

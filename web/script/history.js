@@ -1,14 +1,24 @@
 // The history of many copies: taking them into the module, the copies
 // passed over, the table and its CSV.
 
+import { show_charts, two, zone_name } from "./charts.js";
+import { cell, element, make_table } from "./elements.js";
+import { show_evening } from "./evening.js";
+import { as_shown } from "./figures.js";
+import { entries } from "./main.js";
+import { SHOWN, address, c_text, constants, core, encoder, make_room, put_bytes, read_row,
+    read_slots } from "./module.js";
+import { foreign_kind } from "./verdict.js";
+import { fill, language, sentences, shown_slots, whole_figures, words } from "./words.js";
+
 let offered = []; // the entries offered to the module's history, in order
-let rows = []; // each snapshot's row (read_row), in the history's order
+export let rows = []; // each snapshot's row (read_row), in the history's order
 
 // Takes every copy into the module's history, in storage the page grows the
 // module's memory for, and reads each snapshot's row, in the pieces of
 // `slices`; returns the number of snapshots, or null when a later update
 // took over.
-async function build_history(slices) {
+export async function build_history(slices) {
     const names = entries.map((entry) => encoder.encode(entry.name));
     const room = names.reduce((sum, name) => sum + name.length, 0);
     make_room(core.history_end(entries.length, room));
@@ -30,7 +40,8 @@ async function build_history(slices) {
         if (outcome !== "taken") {
             const kind = foreign_kind(entry.bytes);
             entry.skip = [c_text(core.skip_code()),
-                (kind ? fill("not_rating", words[kind]) + " " : "") + c_text(core.skip_line(language))];
+                kind ? sentences(fill("not_rating", words[kind]), words.check + " " + c_text(core.skip_line(language))) :
+                    c_text(core.skip_line(language))];
         }
         if (slices.due() && !await slices.turn()) {
             return null;
@@ -68,19 +79,19 @@ function name_copies(copies) {
 }
 
 // The copy that snapshot i of the history is.
-function snapshot_entry(i) {
+export function snapshot_entry(i) {
     return offered[rows[i].source];
 }
 
 // Snapshot i's whole record and slots, each slot with its change since
 // the one before.
-function snapshot_record(i) {
+export function snapshot_record(i) {
     core.snapshot_slots(i);
     return { overall: rows[i].overall, slots: read_slots() };
 }
 
 // The copies passed over, each with why.
-function show_skipped() {
+export function show_skipped() {
     const list = document.getElementById("skipped");
     list.replaceChildren();
     for (const entry of entries.filter((entry) => entry.skip)) {
@@ -92,7 +103,7 @@ function show_skipped() {
     }
 }
 
-function local_time(seconds) {
+export function local_time(seconds) {
     const date = new Date(seconds * 1000);
     return date.getFullYear() + "-" + two(date.getMonth() + 1) + "-" + two(date.getDate()) + " " +
         two(date.getHours()) + ":" + two(date.getMinutes());
@@ -113,9 +124,14 @@ function step_texts(row, names) {
 // Each: {table, count, make(k) the row at place k, step the height of one
 // row, from and to the rows laid out}.
 let windows = [];
-let history_view = null; // the history's table
+export let history_view = null; // the history's table
 
-function windowed(table, count, make) {
+// The history's table is gone once an update begins.
+export function forget_history_view() {
+    history_view = null;
+}
+
+export function windowed(table, count, make) {
     table.setAttribute("aria-rowcount", String(count + 1));
     table.tHead.rows[0].setAttribute("aria-rowindex", "1");
     const view = { table, count, step: 0, from: 0, to: 0, make: (k) => {
@@ -130,7 +146,7 @@ function windowed(table, count, make) {
 // The history's table and charts, and the evening's figures; `latest` the
 // slots of the snapshot shown. Each in a piece of `slices` of its own;
 // false when a later update took over.
-async function show_history(latest, slices) {
+export async function show_history(latest, slices) {
     // The charts alone in a piece: they are drawn at once.
     if (!await slices.turn()) {
         return false;
@@ -211,7 +227,7 @@ function lay_out(view) {
 
 let layout_asked = false;
 
-function ask_layout(measure) {
+export function ask_layout(measure) {
     if (measure) {
         windows.forEach((view) => { view.step = 0; });
     }
@@ -225,7 +241,7 @@ function ask_layout(measure) {
 }
 
 // A CSV as the core writes it, in pieces from `next` after `begin`.
-function csv_parts(begin, next) {
+export function csv_parts(begin, next) {
     const parts = [];
     begin();
     for (let length; (length = next()) > 0;) {
@@ -235,7 +251,7 @@ function csv_parts(begin, next) {
 }
 
 // The history's CSV or the sessions', saved as a file.
-function save_csv(name, begin, next) {
+export function save_csv(name, begin, next) {
     const parts = csv_parts(begin, next);
     const link = element("a", { download: name });
     link.href = URL.createObjectURL(new Blob(parts, { type: "text/csv" }));

@@ -1,17 +1,19 @@
 // The WebAssembly module that holds the core: loading it, reading and
 // writing its memory, and reading the rows it fills.
 
-const SHOWN = 0; // the file shown
-const FOLLOWED = 1; // a file followed, checked before it is taken
+import { fields, shown_slots } from "./words.js";
 
-const cp932 = new TextDecoder("shift_jis");
-const utf8 = new TextDecoder("utf-8");
-const encoder = new TextEncoder();
-let core; // the module's exports
+export const SHOWN = 0; // the file shown
+export const FOLLOWED = 1; // a file followed, checked before it is taken
+
+export const cp932 = new TextDecoder("shift_jis");
+export const utf8 = new TextDecoder("utf-8");
+export const encoder = new TextEncoder();
+export let core; // the module's exports
 // Addresses in the module's memory that never move, and its constants,
 // asked once.
-let address = {};
-let constants = {};
+export let address = {};
+export let constants = {};
 
 // The module's two rows (web/module.cpp), by byte offset: a record's row
 // (SnapshotRow) and each shown slot's (SlotRow). Every number in them is
@@ -35,7 +37,9 @@ async function load_module() {
     return instance.exports;
 }
 
-function learn_module() {
+// Loads the module and asks its addresses and constants, once.
+export async function start_module() {
+    core = await load_module();
     address = {
         file_bytes: [core.file_bytes(SHOWN), core.file_bytes(FOLLOWED)], copy_name: core.copy_name(),
         report_text: core.report_text(), csv_text: core.csv_text(), row: core.row(), slots: core.slots(),
@@ -48,7 +52,7 @@ function learn_module() {
 
 // The NUL-terminated text at `at` in the module's memory. Most are
 // figures, plain ASCII, read without a decoder: a history reads many.
-function c_text(at, decoder = utf8) {
+export function c_text(at, decoder = utf8) {
     const memory = new Uint8Array(core.memory.buffer);
     let end = at;
     let ascii = decoder === utf8;
@@ -62,7 +66,7 @@ function c_text(at, decoder = utf8) {
 
 // The NUL-terminated texts one after another from `at`: `count` of them,
 // or up to the first empty one.
-function c_texts(at, count) {
+export function c_texts(at, count) {
     const memory = new Uint8Array(core.memory.buffer);
     const list = [];
     while (count === undefined ? memory[at] !== 0 : list.length < count) {
@@ -73,12 +77,12 @@ function c_texts(at, count) {
     return list;
 }
 
-function put_bytes(at, bytes) {
+export function put_bytes(at, bytes) {
     new Uint8Array(core.memory.buffer, at, bytes.length).set(bytes);
 }
 
 // Grows the module's memory until `end` bytes are there.
-function make_room(end) {
+export function make_room(end) {
     const have = core.memory.buffer.byteLength;
     if (end > have) {
         core.memory.grow(Math.ceil((end - have) / 65536));
@@ -86,7 +90,7 @@ function make_room(end) {
 }
 
 // Copies the bytes in and lets the core check them; returns the reason's code.
-function load_bytes(which, bytes) {
+export function load_bytes(which, bytes) {
     put_bytes(address.file_bytes[which], bytes);
     return c_text(core.load_file(which, bytes.length));
 }
@@ -125,7 +129,7 @@ function changes_at(at, of) {
 
 // The row the module filled last: a record's figures, its win rate, and
 // for a snapshot its time, its copy and the step from the one before.
-function read_row() {
+export function read_row() {
     const at = address.row;
     const memory = memory_view();
     const played = [];
@@ -149,7 +153,7 @@ function read_row() {
 
 // The shown slots the module filled last, in report order: each one's
 // figures, share, and change since the snapshot before.
-function read_slots() {
+export function read_slots() {
     const memory = memory_view();
     return shown_slots.map((slot, i) => {
         const at = address.slots + SLOT_ROW.size * i;
@@ -164,7 +168,7 @@ function read_slots() {
 }
 
 // A file's whole record and slots, as file_row() fills them.
-function file_record(which) {
+export function file_record(which) {
     core.file_row(which);
     return { overall: read_row().overall, slots: read_slots() };
 }

@@ -4,11 +4,11 @@
 
 // The files read at once, and the longest the page works before it gives
 // the browser its turn.
-const READ_BATCH = 50;
+export const READ_BATCH = 50;
 const SLICE_MS = 40;
 
 // The browser's turn: a new task, after what is waiting.
-function next_task() {
+export function next_task() {
     if (window.scheduler && typeof window.scheduler.yield === "function") {
         return window.scheduler.yield();
     }
@@ -35,7 +35,7 @@ function next_frame() {
 // A clock for the pieces of one update: `due()` says whether the page has
 // worked SLICE_MS since its last turn, and `turn()` gives the browser its
 // turn, then says whether the update is still `current()`.
-function work_slices(current) {
+export function work_slices(current) {
     let began = performance.now();
     return {
         due: () => performance.now() - began >= SLICE_MS,
