@@ -97,6 +97,8 @@ constinit const WordRow PAGE_WORDS[PAGE_WORD_COUNT] = {
     {"save_csv", {"Save the history as CSV", "履歴を CSV で保存"}},
     // While many files are read.
     {"reading", {"Reading %s of %s files", "ファイルを読み込み中: %s / %s"}},
+    {"reading_files", {"Reading the files…", "ファイルを読み込み中…"}},
+    {"showing", {"Showing what %s files hold…", "%s 個のファイルの内容を表示中…"}},
     // After a sentence that another follows.
     {"sentence_end", {". ", "。"}},
     {"sentence_gap", {" ", ""}},

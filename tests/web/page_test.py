@@ -675,11 +675,16 @@ def folder_chooser(test):
     test.expect_no_problems()
 
 
-# Every line the progress line says, in order.
+# Every line the progress line says, in order, each with the frames drawn
+# before it; and when the files were given (the drop's event).
 PROGRESS = """
 window.__progress = [];
+window.__frames = 0;
+const frame = () => { ++__frames; requestAnimationFrame(frame); };
+requestAnimationFrame(frame);
+addEventListener("drop", () => { window.__given = performance.now(); }, true);
 const line = document.getElementById("progress");
-new MutationObserver(() => line.textContent && __progress.push(line.textContent))
+new MutationObserver(() => line.textContent && __progress.push([line.textContent, __frames, performance.now()]))
     .observe(line, {childList: true, characterData: true, subtree: true});
 """
 
@@ -708,8 +713,14 @@ def long_history(test):
     test.browser.run(PROGRESS)
     test.browser.run(DROP, names, contents, times)
     test.wait_history(count)
-    said, left = test.browser.run("return [__progress, document.getElementById('progress').textContent]")
-    assert said == ["Reading %s of 1,200 files" % format(n, ",") for n in range(50, count + 1, 50)] and left == "", said
+    said, left, given = test.browser.run("return [__progress, document.getElementById('progress').textContent, "
+                                         "__given]")
+    assert [text for text, _, _ in said] == ["Reading the files…"] + [
+        "Reading %s of 1,200 files" % format(n, ",") for n in range(0, count + 1, 50)] + [
+        "Showing what 1,200 files hold…"] and left == "", said
+    # Said at once, and drawn as the reading goes, not all at the end.
+    assert said[0][2] - given < 100, (said[0], given)
+    assert len({frames for text, frames, _ in said[1:-1]}) >= 5, said
     paths = [os.path.join(folder, name) for name in names]
     snapshots, _ = read_history(paths)
     state = test.state()
@@ -717,6 +728,16 @@ def long_history(test):
     assert [row["time"] for row in rows] == [s["time"] for s in snapshots]
     # Only the rows in view and a screen or so either side are laid out.
     assert state["history_table"]["most"] < 100, state["history_table"]["most"]
+    # End reaches the oldest snapshot at once: the table has its whole
+    # height before its rows are laid out.
+    oldest = test.browser.run_async("""
+        scrollTo(0, document.documentElement.scrollHeight);
+        requestAnimationFrame(() => requestAnimationFrame(() => {
+            const row = document.querySelector("#history tbody tr:last-child");
+            const box = row.getBoundingClientRect();
+            done([row.getAttribute("aria-rowindex"), box.top >= 0 && box.bottom <= innerHeight + 1]);
+        }));""")
+    assert oldest == [str(count + 1), True], oldest
     # Half way down the table its heading row is still in view, at the top.
     top = test.browser.run_async("""
         const table = document.getElementById("history");

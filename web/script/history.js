@@ -98,9 +98,9 @@ export function show_skipped() {
         list.append(element("li", { "data-code": entry.skip[0] }, entry.name + ": " + entry.skip[1]));
     }
     list.hidden = list.childElementCount === 0;
-    if (!list.hidden) {
-        list.prepend(element("li", {}, words.skipped + ":"));
-    }
+    const title = document.getElementById("skipped-title");
+    title.textContent = words.skipped + ":";
+    title.hidden = list.hidden;
 }
 
 export function local_time(seconds) {
@@ -206,6 +206,8 @@ function lay_out(view) {
         view.step = height + parseFloat(getComputedStyle(sample[0]).marginBottom);
         body.style.setProperty("--row", height + "px");
         [view.from, view.to] = [0, sample.length];
+        // The table has its whole height at once, wherever it is.
+        body.style.paddingBottom = (view.count - view.to) * view.step + "px";
     }
     const screen = innerHeight;
     const top = body.getBoundingClientRect().top;

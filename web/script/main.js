@@ -42,7 +42,7 @@ export async function update() {
     document.getElementById("charts").replaceChildren();
     document.getElementById("history-box").replaceChildren();
     document.getElementById("sessions-box").replaceChildren();
-    document.getElementById("skipped").hidden = true;
+    document.getElementById("skipped").hidden = document.getElementById("skipped-title").hidden = true;
     document.getElementById("copy-shown").hidden = true;
     document.getElementById("copy-state").textContent = "";
     forget_history_view();

@@ -7,14 +7,6 @@
 export const READ_BATCH = 50;
 const SLICE_MS = 40;
 
-// The browser's turn: a new task, after what is waiting.
-export function next_task() {
-    if (window.scheduler && typeof window.scheduler.yield === "function") {
-        return window.scheduler.yield();
-    }
-    return new Promise((resolve) => setTimeout(resolve, 0));
-}
-
 // The browser's turn with a frame drawn first, so that what was added is
 // laid out a piece at a time, not all at the end. A hidden page draws no
 // frames: it goes on after a while without.
