@@ -22,7 +22,7 @@ void begin_session(WatchEvening& evening)
 
 bool session_ended(std::int64_t last_time, std::int64_t now, std::int64_t gap_seconds)
 {
-    return now - last_time > gap_seconds;
+    return ends_session(last_time, now, gap_seconds);
 }
 
 CarriedSession last_kept_session(const std::string& folder, std::int64_t gap_seconds)

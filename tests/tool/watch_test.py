@@ -98,7 +98,19 @@ def session_after(images):
     total["changed"] = any(total[k] for k in ("total_battles", "total_wins", "total_losses",
                                               "total_draws", "total_disconnects",
                                               "average_rating")) or bool(total["slots"])
-    return total
+    return with_points(total)
+
+
+def with_points(session):
+    """A session's changes with its rating points: the sum of every slot's
+    rating change over its steps that are not restarts (here the sum of
+    its stretches' slot changes)."""
+    return dict(session, rating_points=sum(s["rating"] for s in session["slots"]))
+
+
+def summary_of(session):
+    """The summary of a session: null when no battles rose in it."""
+    return session if session["total_battles"] > 0 else None
 
 
 def runs_after(images):
@@ -398,8 +410,8 @@ def evening(command, root, rng, expect):
             ["changes", "kept", "restart", "session", "streak", "time"], ["summary", "time"]])
     if len(events) == 6:
         first, second = expected_changes(images[0], images[1]), expected_changes(images[1], images[2])
-        expect("evening: nothing played before the gap", events[1]["summary"],
-               expected_changes(images[0], images[0]))
+        first, second = with_points(first), with_points(second)
+        expect("evening: nothing played before the gap", events[1]["summary"], None)
         expect("evening: a session of its first save", events[2]["session"],
                dict(first, best_win_streak=runs_after(images[:2])[1]))
         expect("evening: its summary at the gap", events[3]["summary"], first)
@@ -409,8 +421,9 @@ def evening(command, root, rng, expect):
         history = subprocess.run(command + ["--history", "--json"] + gap + ["kept"], cwd=folder,
                                  capture_output=True, timeout=120)
         sessions = parse(history.stdout).get("sessions", []) if history.returncode == 0 else []
-        expect("evening: the folder read back", [s["change"] for s in sessions],
-               [expected_changes(images[0], images[0]), first, second])
+        expect("evening: the folder read back, the sessions that played",
+               [dict(s["change"], rating_points=s["rating_points"]) for s in sessions],
+               [first, second])
         # Started again within the gap of the newest copy: the session goes on.
         code, lines, errors, _ = watch(command, folder, 0, extra=gap)
         expect("evening: carried on", parse(lines[-1]).get("summary") if lines else None,
@@ -477,7 +490,7 @@ def main():
                        with_best(session_after(images[:i + 2]), images[:i + 2]))
                 expect(what + " streak", event.get("streak"), runs_after(images[:i + 2])[0])
             expect("summary members", sorted(events[-1]), ["summary", "time"])
-            expect("summary", events[-1].get("summary"), session_after(images))
+            expect("summary", events[-1].get("summary"), summary_of(session_after(images)))
             # Kept: the start and every save, each once, under the name of its time.
             kept_files = sorted((root / "kept").iterdir())
             expect("kept files", len(kept_files), SAVES + 1)
