@@ -320,6 +320,11 @@ return wide.map((node) => node.tagName.toLowerCase() + (node.id ? "#" + node.id 
 """
 
 
+# The figures a history row's change names, in its order: the whole
+# record's in full.
+CHANGED = ("battles", "wins", "losses", "draws", "disconnects", "average")
+
+
 def signed(value):
     return ("+" if int(value) > 0 else "") + str(value)
 
@@ -522,8 +527,8 @@ class PageTest:
                 assert row["change"] == "restart" and row["played"] == "", row
             elif snapshot["step"] == "change":
                 change = snapshot["change"]
-                assert row["change"] == "Battles %s, Wins %s, Average rating %s" % (
-                    signed(change["battles"]), signed(change["wins"]), signed(change["average"])), row
+                assert row["change"] == "Battles %s, Wins %s, Losses %s, Draws %s, Disconnections %s, " \
+                    "Average rating %s" % tuple(signed(change[name]) for name in CHANGED), row
                 assert row["played"] == ", ".join("%s %s" % (state["slots"][i]["name"], signed(rating))
                                                   for i, rating in snapshot["played"]), row
         # Every point is drawn (there are few), with the figures of its row.
@@ -715,9 +720,12 @@ def long_history(test):
     test.wait_history(count)
     said, left, given = test.browser.run("return [__progress, document.getElementById('progress').textContent, "
                                          "__given]")
-    assert [text for text, _, _ in said] == ["Reading the files…"] + [
-        "Reading %s of 1,200 files" % format(n, ",") for n in range(0, count + 1, 50)] + [
-        "Showing what 1,200 files hold…"] and left == "", said
+    # Each batch said as it is read (the last may be replaced before it is
+    # seen), then the drawing, then nothing.
+    texts = [text for text, _, _ in said]
+    reading = ["Reading %s of 1,200 files" % format(n, ",") for n in range(0, count + 1, 50)]
+    assert texts[0] == "Reading the files…" and texts[1:-1] in (reading, reading[:-1]) and \
+        texts[-1] == "Showing what 1,200 files hold…" and left == "", said
     # Said at once, and drawn as the reading goes, not all at the end.
     assert said[0][2] - given < 100, (said[0], given)
     assert len({frames for text, frames, _ in said[1:-1]}) >= 5, said
@@ -957,9 +965,15 @@ def copy_as_text(test):
     # One session of the two copies: what the step between them played.
     session = test.saved_csv("sessions-csv", "quillmere-sessions.csv").decode("utf-8-sig").split("\r\n")[1].split(",")
     assert session[4:6] == [str(change["total_battles"]), str(change["total_wins"])], (session, change)
-    lines.append("Session 2024-05-01 19:00 – 20:00: Battles %s, Wins %s, Losses %s, Draws %s, Restarts %s, "
-                 "Win rate %s%%, Average rating %s → %s, Best win streak %s" % tuple(
-                     session[4:8] + [session[3], session[9], session[10], session[11], session[12]]))
+    # The session's figures in the core's order, with the characters played
+    # as the tool's sessions table gives them.
+    played = subprocess.run([test.tool.path, "--history", "--sessions", test.path("valid.sav"), test.path("after.sav")],
+                            capture_output=True, env=dict(os.environ, TZ="UTC")).stdout.decode().splitlines()[1]
+    points = int(session[13])
+    lines.append("Session 2024-05-01 19:00 – 20:00: Snapshots %s, Restarts %s, Battles %s, Wins %s, Losses %s, "
+                 "Draws %s, Disconnections %s, Win rate %s%%, Average rating %s → %s, Best win streak %s, "
+                 "Rating points %s, Characters played %s" % tuple(
+                     session[2:13] + ["%+d" % points if points else "0", played.split("  ")[-1]]))
     text = "\n".join(lines) + "\n"
     assert test.browser.run("return document.getElementById('copy-shown').textContent") == text
     assert test.browser.run("return document.getElementById('copy-state').textContent") == \
@@ -983,7 +997,7 @@ def copy_as_text(test):
 
 
 SESSIONS_HEADER = (b"start,end,snapshots,restarts,battles,wins,losses,draws,disconnections,win_rate,"
-                   b"average_rating_before,average_rating_after,best_win_streak")
+                   b"average_rating_before,average_rating_after,best_win_streak,rating_points")
 # Battles each copy of the evenings adds: 1 is a win alone, which a run of
 # wins goes on with; 2 a win and a loss, which ends it. Copies 2 to 6 make
 # the longest run (5), the last three the streak now (3 wins); copy 16 is a
@@ -1027,21 +1041,36 @@ def evenings_figures(test):
     # The table holds the CSV's rows, the newest first.
     rows = [line.split(",") for line in page_csv.decode("utf-8-sig").split("\r\n")[1:-1]][::-1]
     assert [row["start"] for row in table["rows"]] == [row[0] for row in rows], table
-    for shown, row in zip(table["rows"], rows):
-        assert [shown[name] for name in ("battles", "wins", "losses", "draws", "restarts", "win_rate", "average",
-                                         "best_win_streak")] == \
-            row[4:8] + [row[3], row[9] + "%", row[10] + " → " + row[11], row[12]], (shown, row)
+    # Each cell the CSV's figure, in the core's order, as the tool's table
+    # shows it; then the characters played, as the tool's table gives them.
+    text = subprocess.run([test.tool.path, "--history", "--sessions", *paths], capture_output=True,
+                          env=dict(os.environ, TZ="UTC")).stdout.decode("utf-8").splitlines()[1:][::-1]
+    for shown, row, line in zip(table["rows"], rows, text):
+        assert [shown[name] for name in ("snapshots", "restarts", "battles", "wins", "losses", "draws",
+                                         "disconnections", "win_rate", "average_rating_before", "best_win_streak",
+                                         "rating_points")] == \
+            row[2:9] + [row[9] + "%", row[10] + " → " + row[11], row[12], "%+d" % int(row[13]) if int(row[13]) else "0"], \
+            (shown, row)
+        assert line.endswith("  " + shown["played"]) and shown["played"], (line, shown["played"])
     assert "UTC+00:00" in table["name"], table["name"]
-    # Beside the record.
-    beside = test.browser.run("return Array.from(document.querySelectorAll('#evening dd'), (dd) => "
-                              "[dd.previousElementSibling.textContent, dd.textContent])")
-    peaks = [("Peak: Average rating", str(max(s["figures"]["average"] for s in snapshots)))]
+    # Beside the record, as the tool says them (its JSON), each with what it
+    # counts; each peak's rating the highest of any snapshot where it played.
+    beside = test.browser.run("return Array.from(document.querySelectorAll('#evening dd[data-field]'), (dd) => "
+                              "[dd.previousElementSibling.textContent, dd.textContent, "
+                              "dd.nextElementSibling.className])")
+    tool = json.loads(subprocess.run([test.tool.path, "--history", "--json", *paths], capture_output=True).stdout)
+    minute = lambda stamp: stamp.replace("T", " ")[:16]  # noqa: E731
+    longest = tool["streaks"]["longest_win"]
+    expected = [["Streak", "+3"], ["Longest win run", "5, %s – %s" % (minute(longest["start"]), minute(longest["end"]))]]
+    average = tool["peaks"]["average_rating"]
+    assert average["rating"] == max(s["figures"]["average"] for s in snapshots if s["figures"]["battles"] > 0)
+    expected.append(["Peak: Average rating", "%s, %s" % (average["rating_text"], minute(average["time"]))])
     names = [slot["name"] for slot in test.state()["slots"]]
-    # A character who ever played: the highest rating of any snapshot.
-    for k, name in enumerate(names):
-        if any(s["figures"]["slots"][k][1] > 0 for s in snapshots):
-            peaks.append(("Peak: " + name, str(max(s["figures"]["slots"][k][0] for s in snapshots))))
-    assert beside == [["Streak", "Wins 3"], ["Longest win run", "5"]] + [list(p) for p in peaks], beside
+    for peak in tool["peaks"]["slots"]:
+        k = names.index(peak["name"])
+        assert peak["rating"] == max(s["figures"]["slots"][k][0] for s in snapshots if s["figures"]["slots"][k][1] > 0)
+        expected.append(["Peak: " + peak["name"], "%d, %s" % (peak["rating"], minute(peak["time"]))])
+    assert [pair[:2] for pair in beside] == expected and all(pair[2] == "note" for pair in beside), beside
     # The chart marks the peak of each line at its first snapshot.
     character = test.browser.run("return Number(document.getElementById('chart-character').value)")
     marks = test.browser.run("return Array.from(document.querySelectorAll('#charts g.peak'), (mark) => "
@@ -1270,8 +1299,8 @@ def japanese(test):
     newest = read_history(paths)[0][-1]
     change = newest["change"]
     assert newest["step"] == "change", newest
-    assert test.state()["history"][0]["change"] == "対戦数 %s、勝ち %s、平均RP %s" % (
-        signed(change["battles"]), signed(change["wins"]), signed(change["average"])), test.state()["history"]
+    assert test.state()["history"][0]["change"] == "対戦数 %s、勝ち %s、負け %s、引き分け %s、切断 %s、平均RP %s" % \
+        tuple(signed(change[name]) for name in CHANGED), test.state()["history"]
     test.expect_no_problems()
 
 

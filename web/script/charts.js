@@ -2,7 +2,7 @@
 
 import { element, filled, svg_element } from "./elements.js";
 import { local_time } from "./history.js";
-import { c_text, constants, core } from "./module.js";
+import { constants, read_evening } from "./module.js";
 import { fill, words } from "./words.js";
 
 let chart_slot = -1; // the shown slot whose rating the chart draws
@@ -317,7 +317,8 @@ export async function show_charts(list, latest, slices) {
         chart_slot = latest.reduce((best, slot, i) => (slot.battles > latest[best].battles ? i : best), 0);
     }
     // Each line's peak, where it has one, as the core finds it.
-    const peak = (row) => (c_text(core.peak_rating(row)) === "" ? undefined : core.peak_index(row));
+    const peaks = read_evening().peaks;
+    const peak = (row) => (peaks[row] === null ? undefined : peaks[row].index);
     const series = [{ name: words.average, class: "average", text: (i) => String(list[i].overall.average),
         peak: peak(0) }];
     if (chart_slot < names.length) {

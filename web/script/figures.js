@@ -166,7 +166,7 @@ function record_lines(record) {
     for (const slot of record.slots.filter((slot) => slot.battles > 0n)) {
         lines.push(slot.name + ": " + codes("slot").map((name) => term(slot, name)).join(words.separator));
     }
-    if (history_view !== null && history_view.table.isConnected) {
+    if (history_view !== null && history_view.table.isConnected && sessions.length > 0) {
         lines.push(session_line(sessions[sessions.length - 1]));
     }
     // A damaged file's figures are the defaults: pasted alone they would

@@ -194,6 +194,9 @@ function lay_out_all() {
 // row.
 function lay_out(view) {
     const body = view.table.tBodies[0];
+    if (view.count === 0) {
+        return;
+    }
     if (view.step === 0) {
         body.style.padding = "0";
         body.style.removeProperty("--row");
@@ -243,7 +246,7 @@ export function ask_layout(measure) {
 }
 
 // A CSV as the core writes it, in pieces from `next` after `begin`.
-export function csv_parts(begin, next) {
+function csv_parts(begin, next) {
     const parts = [];
     begin();
     for (let length; (length = next()) > 0;) {
