@@ -202,6 +202,13 @@ def page(text):
                      % ("{:,.0f}".format(count), low, high),
                      "%.2f (%.2f s against %.2f s, medians)" % (median, page_time[0], reading[0]),
                      "≤ %g: %s" % (goal, verdict(median <= goal))))
+    bytes_ = find(r"^page size: {N} bytes \(goal at most {N}, limit {N}\)$", text)
+    if bytes_:
+        found, goal, limit = bytes_
+        rows.append(("the page as the web build writes it (`build/web/quillmere.html`), at most "
+                     "%s bytes" % "{:,.0f}".format(limit), "%s bytes" % "{:,.0f}".format(found),
+                     "≤ %s: %s" % ("{:,.0f}".format(goal), verdict(found <= goal) + (
+                         "" if found <= goal else " by %s" % "{:,.0f}".format(found - goal)))))
     # The goals as the benchmark prints them beside its figures.
     start = find(r"^calls into the module: start-up {N}, {N} of them for the words \(goal {N}\)",
                  text)

@@ -181,6 +181,9 @@ def main():
     page = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    # The page as the web build wrote it: a figure with its goal, beside the
+    # limit the build's own size holds to.
+    print("page size: %d bytes (goal at most %d, limit %d)" % (os.path.getsize(page), 64 * 1024, 80000))
     count_calls(page, [2, 3, 12])
     with tempfile.TemporaryDirectory(prefix="quillmere-bench-") as folder:
         write_snapshots(folder, 3000)
