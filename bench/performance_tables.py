@@ -247,6 +247,16 @@ def page(text):
         rows.append(("the browser's own task that hands the page its files and holds the change "
                      "event, which the page cannot split (the longest of those rounds)",
                      "%d ms, %d ms of it after the event" % holding, NO_GOAL))
+    for count, slowdown, first, goal, words, wait in re.findall(
+            r"^progress, (\d+) files through the folder chooser, CPU (\d+)x slower: first word drawn"
+            r" (\d+) ms after the change event \(goal at most (\d+)\); (\d+) words drawn while"
+            r" reading, the longest wait between two (\d+) ms$", text, re.M):
+        rows.append(("the progress line while %s files are read through the folder chooser%s: its first"
+                     " word drawn after the change event; the words drawn while reading, and the longest"
+                     " wait between two" % ("{:,.0f}".format(int(count)),
+                                            "" if slowdown == "1" else ", the CPU %sx slower" % slowdown),
+                     "%s ms; %s words, %s ms" % (first, words, wait),
+                     "≤ %s ms: %s" % (goal, verdict(int(first) <= int(goal)))))
     return facts, rows
 
 

@@ -4,7 +4,7 @@
 import { set_busy } from "./elements.js";
 import { entries, judge } from "./main.js";
 import { address, constants, core, encoder, make_room, put_bytes } from "./module.js";
-import { READ_BATCH } from "./pieces.js";
+import { READ_BATCH, next_frame } from "./pieces.js";
 import { remembering } from "./storage.js";
 import { LANGUAGES, fill, language, words } from "./words.js";
 
@@ -152,11 +152,14 @@ async function dropped(transfer) {
 }
 
 export function accept_drops(area, input, pick) {
-    input.addEventListener("change", () => {
-        say_reading(true);
-        take(pick(Array.from(input.files)), area.querySelector(".drop-names"));
+    input.addEventListener("change", async () => {
+        const files = Array.from(input.files);
         // So that choosing the same file again, changed since, reads it again.
         input.value = "";
+        // The word drawn first: a folder's thousands of names take a while.
+        say_reading(true);
+        await next_frame();
+        take(pick(files), area.querySelector(".drop-names"));
     });
     area.addEventListener("dragover", (event) => {
         event.preventDefault();

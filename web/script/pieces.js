@@ -10,7 +10,7 @@ const SLICE_MS = 40;
 // The browser's turn with a frame drawn first, so that what was added is
 // laid out a piece at a time, not all at the end. A hidden page draws no
 // frames: it goes on after a while without.
-function next_frame() {
+export function next_frame() {
     return new Promise((resolve) => {
         let waited = false;
         const go = () => {
