@@ -57,7 +57,7 @@ JsonValue time_or_null(bool held, std::int64_t time)
 
 std::string characters_text(const Session& session)
 {
-    char text[CHARACTERS_TEXT_SIZE];
+    char text[EVENING_TEXT_SIZE];
     return {text, write_session_characters(session, Language::english, text, sizeof text)};
 }
 

@@ -67,10 +67,8 @@ std::int64_t session_time(const Session& session, SessionFigure figure);
 void write_session_figure(const Session& session, SessionFigure figure, bool signed_points,
                           char (&text)[NUMBER_TEXT_SIZE]);
 
-// Room for the characters of any session, with the terminator.
-inline constexpr std::size_t CHARACTERS_TEXT_SIZE = 1024;
-
 // Each character the session played with its rating before and after it
 // (write_characters_played): "グラディナ 1746 → 1770, 澪那 1532 → 1525".
+// EVENING_TEXT_SIZE bytes hold any (report/evening_words.h).
 std::size_t write_session_characters(const Session& session, Language language, char* out,
                                      std::size_t capacity);
