@@ -11,6 +11,7 @@
 #include "rating/rating_check.h"
 #include "report/change_list.h"
 #include "report/check_line.h"
+#include "report/evening_words.h"
 #include "report/figure_text.h"
 #include "report/history.h"
 #include "report/history_csv.h"
@@ -97,7 +98,7 @@ struct SessionRow {
     std::int64_t end;
     char start_text[24]; // as the CSV writes it
     char figures[SESSION_FIGURE_COUNT][NUMBER_TEXT_SIZE];
-    char characters[CHARACTERS_TEXT_SIZE];
+    char characters[EVENING_TEXT_SIZE];
 };
 
 struct LoadedFile {
