@@ -13,8 +13,8 @@
 
 #define EXPORT(name) extern "C" __attribute__((export_name(name)))
 
-// The file shown and a file followed: the bytes copied in, their check and report, the record's
-// fields and words (module_file.cpp).
+// The file shown and a file followed: the bytes copied in, their check and
+// report, the record's fields and words (module_file.cpp).
 
 EXPORT("rating_image_size") std::size_t rating_image_size();
 EXPORT("base_rating") std::int32_t base_rating();
@@ -54,16 +54,21 @@ EXPORT("page_words") const char* page_words(unsigned language);
 // File `which`'s row and slots: its figures, with the step "first".
 EXPORT("file_row") void file_row(unsigned which);
 
-// The rows the module fills, at fixed addresses, and their layout (module_rows.cpp,
-// module_file.cpp).
+// The rows the module fills, at fixed addresses, and their layout
+// (module_rows.cpp).
 
 // Where file_row() and snapshot_row() write a SnapshotRow, and
 // file_slots() and snapshot_slots() the SlotRows.
 EXPORT("row") const SnapshotRow* row_address();
 EXPORT("slots") const SlotRow* slots_address();
+// Each row's fields by name and byte offset: "snapshot", "slot",
+// "evening", "peak", "session" and "sizes" (a number's bytes and a text's),
+// a NUL-terminated text for each row, its name and its fields spaced as
+// "name=offset" ("slot figures=0 share=96 ..."), then an empty text.
+EXPORT("row_layout") const char* row_layout();
 
-// The history of many copies over storage the page grows: taking them, their order, each snapshot's
-// row and the CSV (module_history.cpp).
+// The history of many copies over storage the page grows: taking them, their
+// order, each snapshot's row and the CSV (module_history.cpp).
 
 // The paths below a chosen folder, `count` of them, each NUL-terminated in
 // the `length` bytes at history_end(0, 0): after them, a byte for each, 1
@@ -106,30 +111,24 @@ EXPORT("history_csv_begin") void history_csv_begin();
 EXPORT("history_csv_next") std::size_t history_csv_next();
 EXPORT("csv_text") const char* csv_text();
 
-// The evening's figures of the ordered history (module_evening.cpp).
+// The evening's figures of the ordered history, by the tool's rules and its
+// four-hour gap between sessions (module_evening.cpp).
 
+// The sessions' CSV from its first byte, in pieces at csv_text() as the
+// history's: the same bytes as the tool's.
 EXPORT("sessions_csv_begin") void sessions_csv_begin();
 EXPORT("sessions_csv_next") std::size_t sessions_csv_next();
+// Works out the evening's figures once the history is ordered, at
+// evening_row() (an EveningRow), and starts session_next() again.
 EXPORT("history_evening") void history_evening();
-
-// Each row's fields by name and byte offset: "snapshot", "slot",
-// "evening", "peak", "session" and "sizes" (a number's bytes and a text's),
-// a NUL-terminated text for each row, its name and its fields spaced as
-// "name=offset" ("slot figures=0 share=96 ..."), then an empty text.
-EXPORT("row_layout") const char* row_layout();
-
-// The evening's figures at evening_row() (an EveningRow), filled by
-// history_evening().
 EXPORT("evening_row") const EveningRow* evening_row();
-
 // The session row's columns in its order: each one's code, its kind
 // ("time", "count", "played", "rate", "rating_before", "rating_after",
 // "rating_points") and the code of its word, each NUL-terminated, then an
 // empty code.
 EXPORT("session_columns") const char* session_columns();
-
-// The next session that played, from the first after history_evening(), at
-// session_row() (a SessionRow), the characters played in `language`; 0 and
-// nothing filled when none is left.
+// The next session that played, at session_row() (a SessionRow), the
+// characters played in `language`; 0, and nothing filled, when none is
+// left.
 EXPORT("session_next") std::uint32_t session_next(unsigned language);
 EXPORT("session_row") const SessionRow* session_row();

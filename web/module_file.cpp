@@ -167,16 +167,6 @@ const char* page_words(unsigned language)
     return words;
 }
 
-const SnapshotRow* row_address()
-{
-    return &row;
-}
-
-const SlotRow* slots_address()
-{
-    return slots;
-}
-
 void file_row(unsigned which)
 {
     const RecordFigures figures = record_figures(file(which).image);

@@ -180,6 +180,16 @@ LoadedFile& file(std::size_t which)
     return files[which < FILE_COUNT ? which : 0];
 }
 
+const SnapshotRow* row_address()
+{
+    return &row;
+}
+
+const SlotRow* slots_address()
+{
+    return slots;
+}
+
 const char* row_layout()
 {
     std::size_t at = 0;
