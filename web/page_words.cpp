@@ -101,7 +101,6 @@ constinit const WordRow PAGE_WORDS[PAGE_WORD_COUNT] = {
     {"showing", {"Showing what %s files hold…", "%s 個のファイルの内容を表示中…"}},
     // After a sentence that another follows.
     {"sentence_end", {". ", "。"}},
-    {"sentence_gap", {" ", ""}},
     {"streak_note", {"wins (+) or losses (-) in a row to the latest snapshot", "最新のスナップショットまでの連勝（+）・連敗（-）"}},
     {"longest_note", {"the most wins in a row in the history, from its first to its last win", "履歴の中で最も長い連勝（最初と最後の勝利の時刻）"}},
     {"peak_note", {"the highest rating reached by play, first held then", "対戦で到達した最高のレーティングと、最初に達した時刻"}},

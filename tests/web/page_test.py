@@ -1294,6 +1294,11 @@ def japanese(test):
         "表示しているのは既定の値です。" % (found, expected), state["reason"]
     assert state["report"] == test.tool.report(test.path("byte_sum.sav"))
     assert state["pictures"][1].startswith("鴇ヶ峰 瑛士: 対戦数 0"), state["pictures"][1]
+    # Sentences joined as Japanese joins them: no space after a closing mark.
+    test.choose("file", "picture.png")
+    reason = test.state()["reason"]
+    assert reason.startswith("レーティングファイルではありません（PNG") and "。表示" in reason and \
+        "。 " not in reason, reason
     paths = [test.path("valid.sav"), test.path("after.sav")]
     test.choose_many(paths, 2)
     newest = read_history(paths)[0][-1]
@@ -1359,6 +1364,11 @@ def each_state(test):
                              "parseFloat(getComputedStyle(document.querySelector(name)).fontSize))")
     if not sizes[0] > sizes[1] > sizes[2]:
         found.append("headings h1, h2, h3 of %s px" % sizes)
+    # Every control shown at least 24 px tall, the Remember box too.
+    small = test.browser.run("""return Array.from(document.querySelectorAll("button, select, #remember"))
+        .filter((control) => control.getClientRects().length > 0 && control.getBoundingClientRect().height < 24)
+        .map((control) => control.id + " " + control.getBoundingClientRect().height);""")
+    found += ["a control under 24 px: %s" % control for control in small]
     # On a phone the next tap under "Remember" is not Forget.
     gap = test.browser.run("return document.getElementById('forget').getBoundingClientRect().top - "
                            "document.getElementById('remember').closest('label').getBoundingClientRect().bottom")

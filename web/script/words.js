@@ -74,9 +74,10 @@ export function fill(code, ...values) {
     return words[code].replace(/%s/g, () => String(values[next++]));
 }
 
-// Whole sentences one after another, spaced as the language spaces them.
+// Whole sentences one after another: a space after an English one, none
+// after a Japanese one's closing mark.
 export function sentences(...parts) {
-    return parts.join(words.sentence_gap);
+    return parts.reduce((text, part) => text + (/[。）」]$/.test(text) ? "" : " ") + part);
 }
 
 // The codes of the fields a row holds: "whole" or "slot".
