@@ -55,8 +55,8 @@ async function take(files, names) {
 }
 
 // What the page is doing with the files of choice `mine`: "Reading 1,200
-// of 3,002 files", then "Showing 3,002 files", while more than one batch
-// is read; nothing once done.
+// of 3,002 files", then "Showing what 3,002 files hold…", while more than
+// one batch is read; nothing once done.
 function show_progress(mine, code, ...counts) {
     if (mine !== generation) {
         return;

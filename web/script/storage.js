@@ -42,7 +42,7 @@ function show_storage_error(error) {
     document.getElementById("remember-state").textContent = String(error);
 }
 
-export // The player's choice, kept apart from the copies: a page that stopped
+// The player's choice, kept apart from the copies: a page that stopped
 // remembering keeps what it kept without showing it. A page kept copies
 // only while remembering before the choice was kept, so kept copies
 // without a choice mean it was on.
