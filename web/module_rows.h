@@ -107,7 +107,10 @@ struct LoadedFile {
     RatingImage image; // the file's image when valid, the default image otherwise
 };
 
-// The state the exports share.
+// The state the exports share, defined (zero, as the loader leaves it) in
+// module_rows.cpp; these are only its declarations, which clang-tidy takes
+// for definitions.
+// NOLINTBEGIN(bugprone-dynamic-static-initializers)
 extern LoadedFile files[FILE_COUNT];
 extern History history;
 extern SnapshotRow row;
@@ -116,6 +119,7 @@ extern SlotRow slots[SHOWN_SLOT_COUNT];
 // them last.
 extern char line[CHECK_LINE_SIZE];
 extern char csv_piece[1 << 16];
+// NOLINTEND(bugprone-dynamic-static-initializers)
 
 LoadedFile& file(std::size_t which);
 Language language_of(unsigned language);
