@@ -206,9 +206,10 @@ def page(text):
     if bytes_:
         found, goal, limit = bytes_
         rows.append(("the page as the web build writes it (`build/web/quillmere.html`), at most "
-                     "%s bytes" % "{:,.0f}".format(limit), "%s bytes" % "{:,.0f}".format(found),
-                     "≤ %s: %s" % ("{:,.0f}".format(goal), verdict(found <= goal) + (
-                         "" if found <= goal else " by %s" % "{:,.0f}".format(found - goal)))))
+                     "%s bytes" % "{:,.0f}".format(limit), "%s bytes%s" % (
+                         "{:,.0f}".format(found),
+                         "" if found <= goal else " (%s over the goal)" % "{:,.0f}".format(found - goal)),
+                     "≤ %s: %s" % ("{:,.0f}".format(goal), verdict(found <= goal))))
     # The goals as the benchmark prints them beside its figures.
     start = find(r"^calls into the module: start-up {N}, {N} of them for the words \(goal {N}\)",
                  text)
