@@ -202,6 +202,14 @@ def page(text):
                      % ("{:,.0f}".format(count), low, high),
                      "%.2f (%.2f s against %.2f s, medians)" % (median, page_time[0], reading[0]),
                      "≤ %g: %s" % (goal, verdict(median <= goal))))
+    bytes_ = find(r"^page size: {N} bytes \(goal at most {N}, limit {N}\)$", text)
+    if bytes_:
+        found, goal, limit = bytes_
+        rows.append(("the page as the web build writes it (`build/web/quillmere.html`), at most "
+                     "%s bytes" % "{:,.0f}".format(limit), "%s bytes%s" % (
+                         "{:,.0f}".format(found),
+                         "" if found <= goal else " (%s over the goal)" % "{:,.0f}".format(found - goal)),
+                     "≤ %s: %s" % ("{:,.0f}".format(goal), verdict(found <= goal))))
     # The goals as the benchmark prints them beside its figures.
     start = find(r"^calls into the module: start-up {N}, {N} of them for the words \(goal {N}\)",
                  text)
@@ -240,6 +248,16 @@ def page(text):
         rows.append(("the browser's own task that hands the page its files and holds the change "
                      "event, which the page cannot split (the longest of those rounds)",
                      "%d ms, %d ms of it after the event" % holding, NO_GOAL))
+    for count, slowdown, first, goal, words, wait in re.findall(
+            r"^progress, (\d+) files through the folder chooser, CPU (\d+)x slower: first word drawn"
+            r" (\d+) ms after the change event \(goal at most (\d+)\); (\d+) words drawn while"
+            r" reading, the longest wait between two (\d+) ms$", text, re.M):
+        rows.append(("the progress line while %s files are read through the folder chooser%s: its first"
+                     " word drawn after the change event; the words drawn while reading, and the longest"
+                     " wait between two" % ("{:,.0f}".format(int(count)),
+                                            "" if slowdown == "1" else ", the CPU %sx slower" % slowdown),
+                     "%s ms; %s words, %s ms" % (first, words, wait),
+                     "≤ %s ms: %s" % (goal, verdict(int(first) <= int(goal)))))
     return facts, rows
 
 

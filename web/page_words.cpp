@@ -22,6 +22,8 @@ constinit const WordRow PAGE_WORDS[PAGE_WORD_COUNT] = {
     {"forget_no", {"Keep them", "残す"}},
     {"forgot", {"Forgot %s snapshots: nothing is kept on this device now.", "%s 個のスナップショットを消しました。この端末には何も残っていません。"}},
     {"kept_still", {"Nothing was forgotten: %s snapshots stay kept.", "何も消していません（%s 個のスナップショットを残しています）。"}},
+    {"kept_unshown", {"Nothing new will be kept; the %s snapshots kept stay, and come back when Remember is ticked.",
+                      "これからは記憶しません。記憶した %s 個のスナップショットは残り、記憶するを選ぶと戻ります。"}},
     {"nothing_kept", {"Nothing is kept on this device.", "この端末には何も記憶していません。"}},
     {"copy_text", {"Copy as text", "テキストでコピー"}},
     {"copied", {"Copied: these lines are on the clipboard.", "コピーしました（次の行がクリップボードにあります）。"}},
@@ -95,7 +97,12 @@ constinit const WordRow PAGE_WORDS[PAGE_WORD_COUNT] = {
     {"save_csv", {"Save the history as CSV", "履歴を CSV で保存"}},
     // While many files are read.
     {"reading", {"Reading %s of %s files", "ファイルを読み込み中: %s / %s"}},
+    {"reading_files", {"Reading the files…", "ファイルを読み込み中…"}},
+    {"showing", {"Showing what %s files hold…", "%s 個のファイルの内容を表示中…"}},
     // After a sentence that another follows.
     {"sentence_end", {". ", "。"}},
+    {"streak_note", {"wins (+) or losses (-) in a row to the latest snapshot", "最新のスナップショットまでの連勝（+）・連敗（-）"}},
+    {"longest_note", {"the most wins in a row in the history, from its first to its last win", "履歴の中で最も長い連勝（最初と最後の勝利の時刻）"}},
+    {"peak_note", {"the highest rating reached by play, first held then", "対戦で到達した最高のレーティングと、最初に達した時刻"}},
 };
 // clang-format on

@@ -10,7 +10,7 @@
 
 #include "report/language.h"
 
-inline constexpr std::size_t PAGE_WORD_COUNT = 73;
+inline constexpr std::size_t PAGE_WORD_COUNT = 79;
 
 // Row i: the page's word i, with its code (ASCII, no other page word's or
 // record word's code) and its texts. Constant-initialised (page_words.cpp

@@ -33,6 +33,16 @@ addEventListener("error", (e) => __problems.push("script error: " + e.message), 
 addEventListener("unhandledrejection", (e) => __problems.push("unhandled rejection: " + e.reason));
 document.addEventListener("securitypolicyviolation",
     (e) => __problems.push("policy violation: " + e.violatedDirective + " " + e.blockedURI));
+// The module's exports, for tests that ask the core directly: the page's
+// script is one closed function and shares none of its names.
+{
+    const instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = async (...given) => {
+        const made = await instantiate.apply(WebAssembly, given);
+        window.__core = made.instance.exports;
+        return made;
+    };
+}
 """
 
 

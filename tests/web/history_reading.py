@@ -85,7 +85,8 @@ def history(paths):
             after["played"] = []
             continue
         after["step"] = "change"
-        after["change"] = {name: now[name] - was[name] for name in ("battles", "wins", "average")}
+        after["change"] = {name: now[name] - was[name] for name in ("battles", "wins", "losses", "draws",
+                                                                      "disconnects", "average")}
         after["played"] = [(i, b_after[0] - b_before[0]) for i, (b_before, b_after)
                            in enumerate(zip(was["slots"], now["slots"])) if b_after[1] > b_before[1]]
     if snapshots:

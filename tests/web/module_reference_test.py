@@ -14,14 +14,16 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from browser import Browser, PageFailure  # noqa: E402
 from report_reference import random_images, report  # noqa: E402
 
-# Uses the page's own module and its own copying of the bytes in; returns the
-# reports joined, each followed by a NUL, as base64.
+# Uses the page's own module, the bytes copied in where the page copies
+# them; returns the reports joined, each followed by a NUL, as base64.
 RUN_IMAGES = """
+const core = __core;
 const images = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
 const size = core.rating_image_size();
 const out = [];
 for (let at = 0; at + size <= images.length; at += size) {
-    load_bytes(0, images.subarray(at, at + size));
+    new Uint8Array(core.memory.buffer, core.file_bytes(0), size).set(images.subarray(at, at + size));
+    core.load_file(0, size);
     const length = core.build_report_text(0);
     out.push(...new Uint8Array(core.memory.buffer, core.report_text(), length), 0);
 }

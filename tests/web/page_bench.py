@@ -154,6 +154,46 @@ def long_tasks(page, folder, count, rounds):
                   whole, longest, held, after))
 
 
+# Runs before the page's own script: when the chooser's change event came,
+# and each word of the progress line with when the frame that shows it was
+# drawn.
+WATCH_PROGRESS = """
+window.__said = [];
+document.addEventListener("change", () => { window.__changed = performance.now(); }, true);
+addEventListener("DOMContentLoaded", () => {
+    const line = document.getElementById("progress");
+    new MutationObserver(() => {
+        const text = line.textContent;
+        requestAnimationFrame(() => __said.push([text, performance.now()]));
+    }).observe(line, {childList: true, characterData: true, subtree: true});
+});
+"""
+
+
+def progress(page, folder, count, slowdown):
+    """The progress line while `count` files are read through the folder
+    chooser with the CPU `slowdown` times slower: when its first word is
+    drawn after the change event, how many words are drawn, and the longest
+    wait between two while reading."""
+    with Browser() as browser:
+        browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_PROGRESS})
+        browser.open(page)
+        browser.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": slowdown})
+        browser.driver.find_element("id", "folder").send_keys(folder)
+        browser.wait_for("document.getElementById('history') && document.getElementById('output')"
+                         ".getAttribute('aria-busy') === 'false'", "the history", timeout=600)
+        changed, said = browser.run("return [__changed, __said]")
+        browser.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
+        problems = browser.problems()
+    if problems:
+        sys.exit("the page had problems:\n  " + "\n  ".join(problems))
+    times = [changed] + [at for text, at in said if text.startswith("Reading")]
+    print("progress, %d files through the folder chooser, CPU %dx slower: first word drawn %.0f ms after the "
+          "change event (goal at most 100); %d words drawn while reading, the longest wait between two %.0f ms" % (
+              count, slowdown, said[0][1] - changed, len(times) - 1,
+              max(b - a for a, b in zip(times, times[1:]))))
+
+
 def write_snapshots(folder, count):
     """`count` copies of one player's file, one more battle each, an hour
     apart, as a folder of backups holds them."""
@@ -181,10 +221,15 @@ def main():
     page = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
     rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    # The page as the web build wrote it: a figure with its goal, beside the
+    # limit the build's own size holds to.
+    print("page size: %d bytes (goal at most %d, limit %d)" % (os.path.getsize(page), 64 * 1024, 80000))
     count_calls(page, [2, 3, 12])
     with tempfile.TemporaryDirectory(prefix="quillmere-bench-") as folder:
         write_snapshots(folder, 3000)
         long_tasks(page, folder, 3000, rounds)
+        for slowdown in (1, 4):
+            progress(page, folder, 3000, slowdown)
     with tempfile.TemporaryDirectory(prefix="quillmere-bench-") as folder:
         write_snapshots(folder, count)
         times = {True: [], False: []}

@@ -320,6 +320,11 @@ return wide.map((node) => node.tagName.toLowerCase() + (node.id ? "#" + node.id 
 """
 
 
+# The figures a history row's change names, in its order: the whole
+# record's in full.
+CHANGED = ("battles", "wins", "losses", "draws", "disconnects", "average")
+
+
 def signed(value):
     return ("+" if int(value) > 0 else "") + str(value)
 
@@ -522,8 +527,8 @@ class PageTest:
                 assert row["change"] == "restart" and row["played"] == "", row
             elif snapshot["step"] == "change":
                 change = snapshot["change"]
-                assert row["change"] == "Battles %s, Wins %s, Average rating %s" % (
-                    signed(change["battles"]), signed(change["wins"]), signed(change["average"])), row
+                assert row["change"] == "Battles %s, Wins %s, Losses %s, Draws %s, Disconnections %s, " \
+                    "Average rating %s" % tuple(signed(change[name]) for name in CHANGED), row
                 assert row["played"] == ", ".join("%s %s" % (state["slots"][i]["name"], signed(rating))
                                                   for i, rating in snapshot["played"]), row
         # Every point is drawn (there are few), with the figures of its row.
@@ -675,11 +680,16 @@ def folder_chooser(test):
     test.expect_no_problems()
 
 
-# Every line the progress line says, in order.
+# Every line the progress line says, in order, each with the frames drawn
+# before it; and when the files were given (the drop's event).
 PROGRESS = """
 window.__progress = [];
+window.__frames = 0;
+const frame = () => { ++__frames; requestAnimationFrame(frame); };
+requestAnimationFrame(frame);
+addEventListener("drop", () => { window.__given = performance.now(); }, true);
 const line = document.getElementById("progress");
-new MutationObserver(() => line.textContent && __progress.push(line.textContent))
+new MutationObserver(() => line.textContent && __progress.push([line.textContent, __frames, performance.now()]))
     .observe(line, {childList: true, characterData: true, subtree: true});
 """
 
@@ -708,8 +718,17 @@ def long_history(test):
     test.browser.run(PROGRESS)
     test.browser.run(DROP, names, contents, times)
     test.wait_history(count)
-    said, left = test.browser.run("return [__progress, document.getElementById('progress').textContent]")
-    assert said == ["Reading %s of 1,200 files" % format(n, ",") for n in range(50, count + 1, 50)] and left == "", said
+    said, left, given = test.browser.run("return [__progress, document.getElementById('progress').textContent, "
+                                         "__given]")
+    # Each batch said as it is read (the last may be replaced before it is
+    # seen), then the drawing, then nothing.
+    texts = [text for text, _, _ in said]
+    reading = ["Reading %s of 1,200 files" % format(n, ",") for n in range(0, count + 1, 50)]
+    assert texts[0] == "Reading the files…" and texts[1:-1] in (reading, reading[:-1]) and \
+        texts[-1] == "Showing what 1,200 files hold…" and left == "", said
+    # Said at once, and drawn as the reading goes, not all at the end.
+    assert said[0][2] - given < 100, (said[0], given)
+    assert len({frames for text, frames, _ in said[1:-1]}) >= 5, said
     paths = [os.path.join(folder, name) for name in names]
     snapshots, _ = read_history(paths)
     state = test.state()
@@ -717,6 +736,16 @@ def long_history(test):
     assert [row["time"] for row in rows] == [s["time"] for s in snapshots]
     # Only the rows in view and a screen or so either side are laid out.
     assert state["history_table"]["most"] < 100, state["history_table"]["most"]
+    # End reaches the oldest snapshot at once: the table has its whole
+    # height before its rows are laid out.
+    oldest = test.browser.run_async("""
+        scrollTo(0, document.documentElement.scrollHeight);
+        requestAnimationFrame(() => requestAnimationFrame(() => {
+            const row = document.querySelector("#history tbody tr:last-child");
+            const box = row.getBoundingClientRect();
+            done([row.getAttribute("aria-rowindex"), box.top >= 0 && box.bottom <= innerHeight + 1]);
+        }));""")
+    assert oldest == [str(count + 1), True], oldest
     # Half way down the table its heading row is still in view, at the top.
     top = test.browser.run_async("""
         const table = document.getElementById("history");
@@ -732,8 +761,8 @@ def long_history(test):
     assert len(points) <= 2 * width + 2 and points[-1] == [snapshots[-1]["time"], str(snapshots[-1]["figures"]["average"])], \
         (len(points), points[-1])
     assert all(point in [[s["time"], str(s["figures"]["average"])] for s in snapshots] for point in points)
-    assert test.browser.run("return core.memory.buffer.byteLength") > test.browser.run(
-        "return core.history_end(0, 0)") + count * 272
+    assert test.browser.run("return __core.memory.buffer.byteLength") > test.browser.run(
+        "return __core.history_end(0, 0)") + count * 272
     assert test.saved_csv() == test.tool.history_csv(paths), "the CSV of a long history differs"
     test.expect_no_problems()
 
@@ -864,6 +893,56 @@ def pictures(test):
     test.expect_no_problems()
 
 
+# Every label of each chart: its text, its box in the chart's units, and
+# the restart lines' places.
+CHART_LABELS = """
+return Array.from(document.querySelectorAll("#charts svg.chart"), (chart) => ({
+    size: [chart.viewBox.baseVal.width, chart.viewBox.baseVal.height],
+    plot: chart.dataset.plot.split(" ").map(Number),
+    restarts: Array.from(chart.querySelectorAll("g.restart"), (mark) => [mark.dataset.time,
+        mark.querySelector("line").x1.baseVal.value, mark.querySelector("text") !== null]),
+    labels: Array.from(chart.querySelectorAll(".restart text, .peak text"), (text) => {
+        const box = text.getBBox();
+        return [text.parentNode.getAttribute("class"), text.textContent, box.x, box.y, box.width, box.height];
+    }),
+}));
+"""
+
+
+def chart_labels(test):
+    """Two runs of play, each ending in a peak just before a restart, the
+    last snapshot a restart: every restart and peak label whole inside its
+    chart, apart from the others, and no restart line through a peak's
+    label; the newest restart is named."""
+    slots, datas = {}, []
+    for i in range(40):
+        if i in (20, 39):
+            slots = {}
+        slots = session(slots, [4] if i == 39 else [0], 3 if i < 20 else 5)
+        datas.append(sealed(image_words(slots)))
+    names = ["Rating-%02d.sav" % i for i in range(40)]
+    times = [(MAY_FIRST + 3600 * i) * 1000 for i in range(40)]
+    test.browser.run(DROP, names, [base64.b64encode(data).decode("ascii") for data in datas], times)
+    test.wait_history(40)
+    charts = test.browser.run(CHART_LABELS)
+    assert len(charts) == 2, charts
+    for chart in charts:
+        (width, height), bottom = chart["size"], chart["plot"][3]
+        assert [named for _, _, named in chart["restarts"]][-1], ("the newest restart is not named", chart)
+        labels = chart["labels"]
+        for kind, text, x, y, w, h in labels:
+            assert x >= -0.5 and y >= -0.5 and x + w <= width + 0.5 and y + h <= height + 0.5, (text, x, y, w, h, width)
+            if kind.startswith("peak"):
+                assert y + h <= bottom + 0.5, (text, y + h, bottom)
+                for _, at, _ in chart["restarts"]:
+                    assert not x < at < x + w, ("a restart line through", text, x, w, at)
+        for k, (_, a, ax, ay, aw, ah) in enumerate(labels):
+            for _, b, bx, by, bw, bh in labels[k + 1:]:
+                assert ax + aw <= bx + 0.5 or bx + bw <= ax + 0.5 or ay + ah <= by + 0.5 or by + bh <= ay + 0.5, \
+                    ("overlapping labels", a, b, width)
+    test.expect_no_problems()
+
+
 def copy_as_text(test):
     """"Copy as text": the record as a few plain lines, each character who
     played on one, and the latest session; on the clipboard and shown on
@@ -888,19 +967,39 @@ def copy_as_text(test):
     # One session of the two copies: what the step between them played.
     session = test.saved_csv("sessions-csv", "quillmere-sessions.csv").decode("utf-8-sig").split("\r\n")[1].split(",")
     assert session[4:6] == [str(change["total_battles"]), str(change["total_wins"])], (session, change)
-    lines.append("Session 2024-05-01 19:00 – 20:00: Battles %s, Wins %s, Losses %s, Draws %s, Restarts %s, "
-                 "Win rate %s%%, Average rating %s → %s, Best win streak %s" % tuple(
-                     session[4:8] + [session[3], session[9], session[10], session[11], session[12]]))
+    # The session's figures in the core's order, with the characters played
+    # as the tool's sessions table gives them.
+    played = subprocess.run([test.tool.path, "--history", "--sessions", test.path("valid.sav"), test.path("after.sav")],
+                            capture_output=True, env=dict(os.environ, TZ="UTC")).stdout.decode().splitlines()[1]
+    points = int(session[13])
+    lines.append("Session 2024-05-01 19:00 – 20:00: Snapshots %s, Restarts %s, Battles %s, Wins %s, Losses %s, "
+                 "Draws %s, Disconnections %s, Win rate %s%%, Average rating %s → %s, Best win streak %s, "
+                 "Rating points %s, Characters played %s" % tuple(
+                     session[2:13] + ["%+d" % points if points else "0", played.split("  ")[-1]]))
     text = "\n".join(lines) + "\n"
     assert test.browser.run("return document.getElementById('copy-shown').textContent") == text
     assert test.browser.run("return document.getElementById('copy-state').textContent") == \
         "Copied: these lines are on the clipboard.", test.browser.run("return document.getElementById('copy-state').textContent")
     assert test.browser.run_async("navigator.clipboard.readText().then(done, (e) => done(String(e)))") == text
+    # A damaged file's text says first that it is not valid and why, in the
+    # page's words, before its default figures.
+    for name in ("byte_sum.sav", "picture.png"):
+        test.choose("file", name)
+        test.browser.driver.find_element("id", "copy-text").click()
+        test.browser.wait_for("document.getElementById('copy-shown').textContent.includes(%s)"
+                              % json.dumps(name == "picture.png" and "PNG" or "byte sum"), "the damaged copy")
+        copied = test.browser.run("return document.getElementById('copy-shown').textContent").split("\n")
+        said = test.browser.run("return [document.getElementById('reason').textContent, "
+                                "document.getElementById('reason-detail').textContent]")
+        assert copied[:len([line for line in said if line])] == [line for line in said if line], (copied, said)
+        assert copied[0].startswith("The file is not valid: ") or copied[0].startswith("This is not a rating file"), \
+            copied
+        assert any(line.startswith("Overall: Battles 0") for line in copied), copied
     test.expect_no_problems()
 
 
 SESSIONS_HEADER = (b"start,end,snapshots,restarts,battles,wins,losses,draws,disconnections,win_rate,"
-                   b"average_rating_before,average_rating_after,best_win_streak")
+                   b"average_rating_before,average_rating_after,best_win_streak,rating_points")
 # Battles each copy of the evenings adds: 1 is a win alone, which a run of
 # wins goes on with; 2 a win and a loss, which ends it. Copies 2 to 6 make
 # the longest run (5), the last three the streak now (3 wins); copy 16 is a
@@ -944,21 +1043,36 @@ def evenings_figures(test):
     # The table holds the CSV's rows, the newest first.
     rows = [line.split(",") for line in page_csv.decode("utf-8-sig").split("\r\n")[1:-1]][::-1]
     assert [row["start"] for row in table["rows"]] == [row[0] for row in rows], table
-    for shown, row in zip(table["rows"], rows):
-        assert [shown[name] for name in ("battles", "wins", "losses", "draws", "restarts", "win_rate", "average",
-                                         "best_win_streak")] == \
-            row[4:8] + [row[3], row[9] + "%", row[10] + " → " + row[11], row[12]], (shown, row)
+    # Each cell the CSV's figure, in the core's order, as the tool's table
+    # shows it; then the characters played, as the tool's table gives them.
+    text = subprocess.run([test.tool.path, "--history", "--sessions", *paths], capture_output=True,
+                          env=dict(os.environ, TZ="UTC")).stdout.decode("utf-8").splitlines()[1:][::-1]
+    for shown, row, line in zip(table["rows"], rows, text):
+        assert [shown[name] for name in ("snapshots", "restarts", "battles", "wins", "losses", "draws",
+                                         "disconnections", "win_rate", "average_rating_before", "best_win_streak",
+                                         "rating_points")] == \
+            row[2:9] + [row[9] + "%", row[10] + " → " + row[11], row[12], "%+d" % int(row[13]) if int(row[13]) else "0"], \
+            (shown, row)
+        assert line.endswith("  " + shown["played"]) and shown["played"], (line, shown["played"])
     assert "UTC+00:00" in table["name"], table["name"]
-    # Beside the record.
-    beside = test.browser.run("return Array.from(document.querySelectorAll('#evening dd'), (dd) => "
-                              "[dd.previousElementSibling.textContent, dd.textContent])")
-    peaks = [("Peak: Average rating", str(max(s["figures"]["average"] for s in snapshots)))]
+    # Beside the record, as the tool says them (its JSON), each with what it
+    # counts; each peak's rating the highest of any snapshot where it played.
+    beside = test.browser.run("return Array.from(document.querySelectorAll('#evening dd[data-field]'), (dd) => "
+                              "[dd.previousElementSibling.textContent, dd.textContent, "
+                              "dd.nextElementSibling.className])")
+    tool = json.loads(subprocess.run([test.tool.path, "--history", "--json", *paths], capture_output=True).stdout)
+    minute = lambda stamp: stamp.replace("T", " ")[:16]  # noqa: E731
+    longest = tool["streaks"]["longest_win"]
+    expected = [["Streak", "+3"], ["Longest win run", "5, %s – %s" % (minute(longest["start"]), minute(longest["end"]))]]
+    average = tool["peaks"]["average_rating"]
+    assert average["rating"] == max(s["figures"]["average"] for s in snapshots if s["figures"]["battles"] > 0)
+    expected.append(["Peak: Average rating", "%s, %s" % (average["rating_text"], minute(average["time"]))])
     names = [slot["name"] for slot in test.state()["slots"]]
-    # A character who ever played: the highest rating of any snapshot.
-    for k, name in enumerate(names):
-        if any(s["figures"]["slots"][k][1] > 0 for s in snapshots):
-            peaks.append(("Peak: " + name, str(max(s["figures"]["slots"][k][0] for s in snapshots))))
-    assert beside == [["Streak", "Wins 3"], ["Longest win run", "5"]] + [list(p) for p in peaks], beside
+    for peak in tool["peaks"]["slots"]:
+        k = names.index(peak["name"])
+        assert peak["rating"] == max(s["figures"]["slots"][k][0] for s in snapshots if s["figures"]["slots"][k][1] > 0)
+        expected.append(["Peak: " + peak["name"], "%d, %s" % (peak["rating"], minute(peak["time"]))])
+    assert [pair[:2] for pair in beside] == expected and all(pair[2] == "note" for pair in beside), beside
     # The chart marks the peak of each line at its first snapshot.
     character = test.browser.run("return Number(document.getElementById('chart-character').value)")
     marks = test.browser.run("return Array.from(document.querySelectorAll('#charts g.peak'), (mark) => "
@@ -981,48 +1095,77 @@ request.onerror = () => done(-1);
 
 def remember(test):
     """Kept in the browser's database when asked: the history is back after
-    a reload; after forget it is gone, and without remember nothing is
-    kept at all."""
+    a reload. Unticked, nothing new is kept and what is kept stays (not
+    shown) unless the player says to forget it; ticked again, it is back.
+    After forget it is gone."""
     paths = history_paths(test.folder)
     snapshots, _ = read_history(paths)
-    test.choose_many(paths, len(snapshots))
-    test.browser.driver.refresh()
-    test.browser.wait_for("document.getElementById('output').getAttribute('aria-busy') === 'false'", "the page")
-    assert test.state()["shown_hidden"], "a history came back without remember"
-    test.choose_many(paths, len(snapshots))
-    test.browser.driver.find_element("id", "remember").click()
-    deadline = time.monotonic() + 30
-    while test.browser.run_async(COPIES_KEPT) != len(snapshots) and time.monotonic() < deadline:
-        time.sleep(0.2)
-    before = test.state()["history"]
-    test.browser.driver.refresh()
-    test.wait_history(len(snapshots))
-    assert test.browser.run("return document.getElementById('remember').checked")
-    assert test.state()["history"] == before
-    test.expect_history(paths)
-    # Unchecking asks first: kept, nothing goes, and the page says so. Forget
-    # asks too: the answer yes removes them, and the page says what went.
     count = len(snapshots)
     said = "document.getElementById('remember-state').textContent === %s"
-    for answer, control in [("forget-no", "remember"), ("forget-yes", "forget")]:
+    idle = "document.getElementById('output').getAttribute('aria-busy') === 'false'"
+    checked = "return document.getElementById('remember').checked"
+
+    def kept(expected):
+        deadline = time.monotonic() + 30
+        while test.browser.run_async(COPIES_KEPT) != expected and time.monotonic() < deadline:
+            time.sleep(0.2)
+        assert test.browser.run_async(COPIES_KEPT) == expected
+
+    def answer(control, button, question=True):
         test.browser.driver.find_element("id", control).click()
-        test.browser.wait_for("!document.getElementById('forget-ask').hidden", "the question")
-        assert test.browser.run("return document.getElementById('forget-question').textContent") == \
-            "Forget the %d snapshots kept on this device?" % count
-        assert test.browser.run("return document.getElementById('remember').checked")
-        assert test.browser.run_async(COPIES_KEPT) == count
-        test.browser.driver.find_element("id", answer).click()
-        if answer == "forget-no":
-            test.browser.wait_for(said % json.dumps("Nothing was forgotten: %d snapshots stay kept." % count), "kept")
-            assert test.browser.run("return document.getElementById('remember').checked")
+        if question:
+            test.browser.wait_for("!document.getElementById('forget-ask').hidden", "the question")
+            assert test.browser.run("return document.getElementById('forget-question').textContent") == \
+                "Forget the %d snapshots kept on this device?" % count
+            test.browser.driver.find_element("id", button).click()
+
+    test.choose_many(paths, count)
+    test.browser.driver.refresh()
+    test.browser.wait_for(idle, "the page")
+    assert test.state()["shown_hidden"], "a history came back without remember"
+    test.choose_many(paths, count)
+    test.browser.driver.find_element("id", "remember").click()
+    kept(count)
+    before = test.state()["history"]
+    test.browser.driver.refresh()
+    test.wait_history(count)
+    assert test.browser.run(checked)
+    assert test.state()["history"] == before
+    test.expect_history(paths)
+    # Unticked, answered No: unticked it stays, what is kept stays kept, and
+    # a file chosen now is not stored; on the next visit nothing is shown.
+    answer("remember", "forget-no")
+    test.browser.wait_for(said % json.dumps("Nothing new will be kept; the %d snapshots kept stay, and come back "
+                                            "when Remember is ticked." % count), "kept")
+    assert not test.browser.run(checked)
+    test.choose("file", "after.sav")
+    kept(count)
+    test.browser.driver.refresh()
+    test.browser.wait_for(idle, "the page")
+    state = test.state()
+    assert state["shown_hidden"] and not test.browser.run(checked), "kept copies shown while not remembering"
+    kept(count)
+    # Ticked again: what was kept is back, beside the file chosen.
+    test.choose("file", "after.sav")
+    test.browser.driver.find_element("id", "remember").click()
+    test.wait_history(count + 1)
+    kept(count + 1)
+    # Forget asks too: No changes nothing, yes removes them all and stops
+    # remembering, and the page says what went.
+    count += 1
+    answer("forget", "forget-no")
+    test.browser.wait_for(said % json.dumps("Nothing was forgotten: %d snapshots stay kept." % count), "kept")
+    assert test.browser.run(checked)
+    kept(count)
+    answer("forget", "forget-yes")
     test.browser.wait_for(said % json.dumps("Forgot %d snapshots: nothing is kept on this device now." % count),
                           "what was forgotten")
-    assert not test.browser.run("return document.getElementById('remember').checked")
-    assert test.browser.run_async(COPIES_KEPT) == 0
-    test.browser.driver.find_element("id", "forget").click()
+    assert not test.browser.run(checked)
+    kept(0)
+    answer("forget", None, question=False)
     test.browser.wait_for(said % json.dumps("Nothing is kept on this device."), "nothing kept")
     test.browser.driver.refresh()
-    test.browser.wait_for("document.getElementById('output').getAttribute('aria-busy') === 'false'", "the page")
+    test.browser.wait_for(idle, "the page")
     state = test.state()
     assert state["code"] == "none" and state["shown_hidden"] and state["history_hidden"], state
     test.expect_no_problems()
@@ -1153,13 +1296,18 @@ def japanese(test):
         "表示しているのは既定の値です。" % (found, expected), state["reason"]
     assert state["report"] == test.tool.report(test.path("byte_sum.sav"))
     assert state["pictures"][1].startswith("鴇ヶ峰 瑛士: 対戦数 0"), state["pictures"][1]
+    # Sentences joined as Japanese joins them: no space after a closing mark.
+    test.choose("file", "picture.png")
+    reason = test.state()["reason"]
+    assert reason.startswith("レーティングファイルではありません（PNG") and "。表示" in reason and \
+        "。 " not in reason, reason
     paths = [test.path("valid.sav"), test.path("after.sav")]
     test.choose_many(paths, 2)
     newest = read_history(paths)[0][-1]
     change = newest["change"]
     assert newest["step"] == "change", newest
-    assert test.state()["history"][0]["change"] == "対戦数 %s、勝ち %s、平均RP %s" % (
-        signed(change["battles"]), signed(change["wins"]), signed(change["average"])), test.state()["history"]
+    assert test.state()["history"][0]["change"] == "対戦数 %s、勝ち %s、負け %s、引き分け %s、切断 %s、平均RP %s" % \
+        tuple(signed(change[name]) for name in CHANGED), test.state()["history"]
     test.expect_no_problems()
 
 
@@ -1218,6 +1366,11 @@ def each_state(test):
                              "parseFloat(getComputedStyle(document.querySelector(name)).fontSize))")
     if not sizes[0] > sizes[1] > sizes[2]:
         found.append("headings h1, h2, h3 of %s px" % sizes)
+    # Every control shown at least 24 px tall, the Remember box too.
+    small = test.browser.run("""return Array.from(document.querySelectorAll("button, select, #remember"))
+        .filter((control) => control.getClientRects().length > 0 && control.getBoundingClientRect().height < 24)
+        .map((control) => control.id + " " + control.getBoundingClientRect().height);""")
+    found += ["a control under 24 px: %s" % control for control in small]
     # On a phone the next tap under "Remember" is not Forget.
     gap = test.browser.run("return document.getElementById('forget').getBoundingClientRect().top - "
                            "document.getElementById('remember').closest('label').getBoundingClientRect().bottom")
@@ -1304,6 +1457,9 @@ SCREENS = [("320 px", {"screen": (320, 640, True)}), ("390 px", {"screen": (390,
            ("900 px", {"screen": (900, 900, False)})]
 CASES += [("nothing sideways, %s, %s" % (language, title), sideways, language, options)
           for language in ("en-US", "ja") for title, options in SCREENS]
+CASES += [("chart labels, %s, %s" % (language, title), chart_labels, language, options)
+          for language in ("en-US", "ja") for title, options in SCREENS[:2] + [
+              ("1280 px", {"screen": (1280, 900, False)}), SCREENS[3]]]
 
 
 def main():

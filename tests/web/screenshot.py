@@ -5,7 +5,7 @@ given) and saves a picture of the whole page, at a desktop width or on a
 phone's screen, or of HEIGHT CSS pixels of it from the element ID down.
 
     screenshot.py PAGE OUTPUT.png [--phone] [--language=ja] [--folder=FOLDER]
-                  [--scale=N] [--from=ID --height=HEIGHT] [--width=N] [--dark]"""
+                  [--scale=N] [--from=ID] [--height=HEIGHT] [--width=N] [--dark]"""
 import base64
 import os
 import random
@@ -72,7 +72,8 @@ def main():
         if "from" in options:
             top = browser.run("return document.getElementById(arguments[0]).getBoundingClientRect().top"
                               " + scrollY - 8", options["from"])
-            height = min(height - top, int(options.get("height", height)))
+        # Cut at HEIGHT: a long history's table runs on far below.
+        height = min(height - top, int(options.get("height", height)))
         shot = browser.driver.execute_cdp_cmd("Page.captureScreenshot", {
             "format": "png", "captureBeyondViewport": True,
             "clip": {"x": 0, "y": top, "width": width, "height": height, "scale": 1}})

@@ -1,5 +1,10 @@
 // The history's line charts over time.
 
+import { element, filled, svg_element } from "./elements.js";
+import { local_time } from "./history.js";
+import { constants, read_evening } from "./module.js";
+import { fill, words } from "./words.js";
+
 let chart_slot = -1; // the shown slot whose rating the chart draws
 
 // Tick values for the range from `low` to `high`: about five, round ones.
@@ -56,7 +61,7 @@ function step_after(date, unit, count) {
 }
 
 // A part of a time (a month, an hour) in two digits.
-function two(n) {
+export function two(n) {
     return String(n).padStart(2, "0");
 }
 
@@ -87,7 +92,7 @@ function time_ticks(t0, t1, room) {
 }
 
 // The viewer's time zone at `seconds`, as an offset from UTC ("UTC+09:00").
-function zone_name(seconds) {
+export function zone_name(seconds) {
     const minutes = -new Date(seconds * 1000).getTimezoneOffset();
     return "UTC" + (minutes < 0 ? "-" : "+") + two(Math.floor(Math.abs(minutes) / 60)) + ":" +
         two(Math.abs(minutes) % 60);
@@ -231,12 +236,13 @@ function line_chart(title, times, stamps, series, base, y_label, restarts) {
         if (line.peak !== undefined) {
             const [at, level] = [x(times[line.peak]), y(line.values[line.peak])];
             const mark = svg_element("g", { class: "peak " + line.class, "data-time": stamps[line.peak] });
-            mark.append(svg_element("circle", { cx: at, cy: level, r: 5 }), svg_element("text", { x: at, y: level - 8,
-                "text-anchor": at > width - 60 ? "end" : at < left + 40 ? "start" : "middle" },
-            words.peak + " " + line.texts[line.peak]));
+            // Its label is placed once the chart is on the page (place_labels).
+            mark.append(svg_element("circle", { cx: at, cy: level, r: 5 }),
+                svg_element("text", { x: at, y: level - 9 }, words.peak + " " + line.texts[line.peak]));
             image.append(mark);
         }
     }
+    image.dataset.plot = [left, top, width - right, axis_y].join(" ");
     const legend = element("ul", { class: "legend", "aria-hidden": "true" });
     for (const line of series) {
         legend.append(element("li", { class: line.class }, line.name));
@@ -248,11 +254,59 @@ function line_chart(title, times, stamps, series, base, y_label, restarts) {
     return [image, legend];
 }
 
+const apart = (a, b) => a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+    b.y + b.height <= a.y;
+
+// Places the chart's labels, once it is on the page and its text can be
+// measured: each whole inside the chart and apart from the others, a
+// peak's clear of the restart lines too. The newest restart is named first
+// (a player looks when a file was just restored or reset); a restart's
+// label with no room left is left out, its mark keeping its title.
+function place_labels(image) {
+    const [left, top, right, bottom] = image.dataset.plot.split(" ").map(Number);
+    const size = image.viewBox.baseVal;
+    const placed = [];
+    const crossings = Array.from(image.querySelectorAll(".restart line"), (line) => line.x1.baseVal.value);
+    // Whether the label fits there (`clear`: in the plot, off the restart
+    // lines); where it does, it stays.
+    const fits = (text, x, y, anchor, clear) => {
+        filled(text, { x, y, "text-anchor": anchor });
+        const box = text.getBBox();
+        const inside = box.x >= (clear ? left : 0) && box.x + box.width <= size.width && box.y >= 0 &&
+            box.y + box.height <= (clear ? bottom : size.height);
+        const free = placed.every((other) => apart(box, other)) &&
+            (!clear || crossings.every((at) => at <= box.x || at >= box.x + box.width));
+        if (inside && free) {
+            placed.push(box);
+        }
+        return inside && free;
+    };
+    for (const text of Array.from(image.querySelectorAll(".restart text")).reverse()) {
+        const [x, y] = [text.x.baseVal[0].value, text.y.baseVal[0].value];
+        if (!["middle", "end", "start"].some((anchor) => fits(text, x + (anchor === "end" ? -2 : anchor === "start" ? 2 : 0),
+            y, anchor, false))) {
+            text.remove();
+        }
+    }
+    for (const text of image.querySelectorAll(".peak text")) {
+        const circle = text.previousSibling;
+        const [x, y] = [circle.cx.baseVal.value, circle.cy.baseVal.value];
+        // Above the ring, else below it, else beside it; where none is free,
+        // as near as the chart allows.
+        const places = [[0, -9, "middle"], [8, -9, "start"], [-8, -9, "end"], [0, 19, "middle"], [8, 19, "start"],
+            [-8, 19, "end"], [9, 4, "start"], [-9, 4, "end"]];
+        if (!places.some(([dx, dy, anchor]) => fits(text, x + dx, y + dy, anchor, true)) &&
+            !places.some(([dx, dy, anchor]) => fits(text, x + dx, y + dy, anchor, false))) {
+            filled(text, { x: Math.min(Math.max(x, left), right), y: Math.max(y - 9, top), "text-anchor": "middle" });
+        }
+    }
+}
+
 // The charts of the snapshots' rows; `latest` the slots of the snapshot
 // shown, whose most played character the rating chart draws at first.
 // Without `slices` (a new character chosen) they are drawn at once; false
 // when a later update took over.
-async function show_charts(list, latest, slices) {
+export async function show_charts(list, latest, slices) {
     const box = document.getElementById("charts");
     box.replaceChildren();
     const times = list.map((figures) => figures.seconds);
@@ -263,7 +317,8 @@ async function show_charts(list, latest, slices) {
         chart_slot = latest.reduce((best, slot, i) => (slot.battles > latest[best].battles ? i : best), 0);
     }
     // Each line's peak, where it has one, as the core finds it.
-    const peak = (row) => (c_text(core.peak_rating(row)) === "" ? undefined : core.peak_index(row));
+    const peaks = read_evening().peaks;
+    const peak = (row) => (peaks[row] === null ? undefined : peaks[row].index);
     const series = [{ name: words.average, class: "average", text: (i) => String(list[i].overall.average),
         peak: peak(0) }];
     if (chart_slot < names.length) {
@@ -286,6 +341,7 @@ async function show_charts(list, latest, slices) {
     const restarts = list.map((figures, i) => i).filter((i) => list[i].step === "restart");
     box.append(element("h3", {}, words.rating_chart), chooser, ...line_chart(words.rating_chart, times,
         stamps, series, constants.base_rating, words.rating, restarts));
+    place_labels(box.querySelector("svg"));
     // Drawn for a history read in pieces, the second chart in a piece of its own.
     if (slices && !await slices.turn()) {
         return false;
@@ -293,5 +349,6 @@ async function show_charts(list, latest, slices) {
     box.append(element("h3", {}, words.rate_chart), ...line_chart(words.rate_chart, times, stamps, [{
         name: words.win_rate, class: "rate", text: (i) => list[i].overall.win_rate }], undefined, words.win_rate,
     restarts));
+    place_labels(box.querySelectorAll("svg")[1]);
     return true;
 }

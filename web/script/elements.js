@@ -2,12 +2,12 @@
 
 const SVG = "http://www.w3.org/2000/svg";
 
-function set_busy(busy) {
+export function set_busy(busy) {
     document.getElementById("output").setAttribute("aria-busy", busy ? "true" : "false");
 }
 
 // `node` with `attributes` and, when given, `text`.
-function filled(node, attributes, text) {
+export function filled(node, attributes, text) {
     for (const [key, value] of Object.entries(attributes)) {
         node.setAttribute(key, value);
     }
@@ -17,17 +17,17 @@ function filled(node, attributes, text) {
     return node;
 }
 
-function element(name, attributes = {}, text) {
+export function element(name, attributes = {}, text) {
     return filled(document.createElement(name), attributes, text);
 }
 
-function svg_element(name, attributes = {}, text) {
+export function svg_element(name, attributes = {}, text) {
     return filled(document.createElementNS(SVG, name), attributes, text);
 }
 
 // A table with its column headings; each cell is named by its heading
 // too, for the phone's cards.
-function make_table(id, headings) {
+export function make_table(id, headings) {
     const table = element("table", id ? { id } : {});
     const head = element("tr");
     for (const heading of headings) {
@@ -38,7 +38,7 @@ function make_table(id, headings) {
     return table;
 }
 
-function cell(table, row, field, text, attributes = {}) {
+export function cell(table, row, field, text, attributes = {}) {
     table.headings = table.headings || Array.from(table.tHead.rows[0].cells, (heading) => heading.textContent);
     const node = element("td", Object.assign({ "data-field": field, "data-label": table.headings[row.cells.length] },
         attributes), text);

@@ -1,5 +1,12 @@
 // The record's figures, as a list, a table and bar pictures, and as text.
 
+import { cell, element, make_table, svg_element } from "./elements.js";
+import { session_line, sessions } from "./evening.js";
+import { history_view } from "./history.js";
+import { constants } from "./module.js";
+import { verdict } from "./verdict.js";
+import { codes, fill, whole_figures, words } from "./words.js";
+
 let shown_record = null; // the record shown: {overall, slots}
 
 // What a row's battles split into, in the module's order: every field but
@@ -79,13 +86,13 @@ function with_other(parts, battles) {
 }
 
 // Figure `name` of `figures` as the page shows it: the win rate with "%".
-function as_shown(figures, name) {
+export function as_shown(figures, name) {
     return String(figures[name]) + (name === "win_rate" ? "%" : "");
 }
 
 // The whole record's figures as a list of terms; `value` gives each one's
 // text and attributes.
-function overall_list(value) {
+export function overall_list(value) {
     const summary = element("dl", { class: "overall" });
     for (const name of whole_figures) {
         const [text, attributes] = value(name);
@@ -96,7 +103,7 @@ function overall_list(value) {
 
 // A record's figures: `record` is {overall, slots} as the module's rows
 // hold them.
-function show_figures(record) {
+export function show_figures(record) {
     shown_record = record;
     const overall = record.overall;
     const base = constants.base_rating;
@@ -159,15 +166,20 @@ function record_lines(record) {
     for (const slot of record.slots.filter((slot) => slot.battles > 0n)) {
         lines.push(slot.name + ": " + codes("slot").map((name) => term(slot, name)).join(words.separator));
     }
-    if (history_view !== null && history_view.table.isConnected) {
+    if (history_view !== null && history_view.table.isConnected && sessions.length > 0) {
         lines.push(session_line(sessions[sessions.length - 1]));
+    }
+    // A damaged file's figures are the defaults: pasted alone they would
+    // read as a real, empty record.
+    if (verdict.code !== "valid") {
+        lines.unshift(...[verdict.line, verdict.detail].filter((line) => line !== ""));
     }
     return lines;
 }
 
 // Puts those lines on the clipboard, and shows them: where the browser
 // refuses the clipboard they can be selected there.
-async function copy_text() {
+export async function copy_text() {
     const text = record_lines(shown_record).join("\n") + "\n";
     const shown = document.getElementById("copy-shown");
     shown.textContent = text;

@@ -1,10 +1,17 @@
 // Taking files in: the choosers, drops of files and folders, and the first
 // bytes of each file.
 
+import { set_busy } from "./elements.js";
+import { entries, judge } from "./main.js";
+import { address, constants, core, encoder, make_room, put_bytes } from "./module.js";
+import { READ_BATCH, next_frame } from "./pieces.js";
+import { remembering } from "./storage.js";
+import { LANGUAGES, fill, language, words } from "./words.js";
+
 let generation = 0; // the latest choice; results of older ones are dropped
 
 // Only the first bytes of a file are ever read, whatever its size.
-async function read_copy(file) {
+export async function read_copy(file) {
     const entry = { name: file.name, size: file.size, time: file.lastModified, bytes: new Uint8Array(0) };
     try {
         entry.bytes = new Uint8Array(await file.slice(0, constants.image_size).arrayBuffer());
@@ -14,60 +21,66 @@ async function read_copy(file) {
     return entry;
 }
 
-// Reads the files chosen or dropped and shows them. Each task starts the
-// reading of READ_BATCH files at most (starting one costs the browser
-// most of a millisecond), so that the page stays alive while thousands are
-// read; the readings go on side by side, and the page says how far they
-// are. These are the files judged; what is remembered stays beside them in
-// the history.
-async function take(files) {
+// Reads the files chosen or dropped and shows them, READ_BATCH at a time
+// with the next batch already asked for (starting a reading costs the
+// browser most of a millisecond, so that the page stays alive while
+// thousands are read), saying how far it is after each batch. These are
+// the files judged; what is remembered stays beside them in the history.
+async function take(files, names) {
     if (files.length === 0) {
+        say_reading();
         return;
     }
     const mine = ++generation;
     set_busy(true);
-    show_names(files);
-    let done = 0;
-    const counted = (entry) => {
-        if (++done % READ_BATCH === 0 || done === files.length) {
-            show_progress(mine, done, files.length);
-        }
-        return entry;
-    };
-    const reading = [];
-    for (let at = 0; at < files.length; at += READ_BATCH) {
-        if (at > 0) {
-            await next_task();
+    show_names(files, names);
+    show_progress(mine, "reading", 0, files.length);
+    const read = [];
+    let waiting = null;
+    for (let at = 0; waiting || at < files.length; at += READ_BATCH) {
+        const next = at < files.length ? Promise.all(files.slice(at, at + READ_BATCH).map(read_copy)) : null;
+        if (waiting) {
+            read.push(...await waiting);
             if (mine !== generation) {
                 return;
             }
+            show_progress(mine, "reading", read.length, files.length);
         }
-        reading.push(...files.slice(at, at + READ_BATCH).map((file) => read_copy(file).then(counted)));
+        waiting = next;
     }
-    const read = await Promise.all(reading);
-    if (mine !== generation) {
-        return;
+    show_progress(mine, "showing", files.length);
+    if (await judge(read, remembering ? entries.filter((entry) => entry.standing) : [])) {
+        show_progress(mine);
     }
-    show_progress(mine);
-    await judge(read, remembering ? entries.filter((entry) => entry.standing) : []);
 }
 
-// "Reading 1,200 of 3,002 files", the files read so far of those chosen at
-// choice `mine`, while more than one batch is read; nothing without them.
-function show_progress(mine, done, all) {
+// What the page is doing with the files of choice `mine`: "Reading 1,200
+// of 3,002 files", then "Showing what 3,002 files hold…", while more than
+// one batch is read; nothing once done.
+function show_progress(mine, code, ...counts) {
     if (mine !== generation) {
         return;
     }
     const number = new Intl.NumberFormat(LANGUAGES[language]);
-    document.getElementById("progress").textContent = done === undefined || all <= READ_BATCH ? "" :
-        fill("reading", number.format(done), number.format(all));
+    document.getElementById("progress").textContent = code === undefined || counts.at(-1) <= READ_BATCH ? "" :
+        fill(code, ...counts.map((count) => number.format(count)));
 }
 
-function show_names(files) {
-    const names = files.map((file) => file.name);
-    document.getElementById("chosen").textContent = names.length === 1 ? names[0] :
-        fill("files_count", names.length) + ": " + names.slice(0, 4).join(words.separator) +
-        (names.length > 4 ? words.separator + "…" : "");
+// Said at once, before the files are counted (a folder is looked
+// through first); cleared when none were found.
+function say_reading(busy = false) {
+    document.getElementById("progress").textContent = busy ? words.reading_files : "";
+}
+
+// The names of the files chosen, in order, under the chooser they came
+// through (`shown`).
+function show_names(files, shown) {
+    const names = files.map((file) => file.name).sort((a, b) => a.localeCompare(b));
+    for (const node of document.querySelectorAll(".drop-names")) {
+        node.textContent = node !== shown ? "" : names.length === 1 ? names[0] :
+            fill("files_count", new Intl.NumberFormat(LANGUAGES[language]).format(names.length)) + ": " +
+            names.slice(0, 4).join(words.separator) + (names.length > 4 ? words.separator + "…" : "");
+    }
 }
 
 // Which of the paths below a folder are copies the history reads, as the
@@ -88,7 +101,7 @@ function folder_copies(paths) {
 
 // The copies in a chosen folder: each file's path below the folder is its
 // path less the folder's own name.
-function in_folder(files) {
+export function in_folder(files) {
     const copies = folder_copies(files.map((file) => (file.webkitRelativePath || file.name).replace(/^[^/]*\//, "")));
     return files.filter((file, i) => copies[i]);
 }
@@ -138,11 +151,15 @@ async function dropped(transfer) {
     return files;
 }
 
-function accept_drops(area, input, pick) {
-    input.addEventListener("change", () => {
-        take(pick(Array.from(input.files)));
+export function accept_drops(area, input, pick) {
+    input.addEventListener("change", async () => {
+        const files = Array.from(input.files);
         // So that choosing the same file again, changed since, reads it again.
         input.value = "";
+        // The word drawn first: a folder's thousands of names take a while.
+        say_reading(true);
+        await next_frame();
+        take(pick(files), area.querySelector(".drop-names"));
     });
     area.addEventListener("dragover", (event) => {
         event.preventDefault();
@@ -152,6 +169,7 @@ function accept_drops(area, input, pick) {
     area.addEventListener("drop", (event) => {
         event.preventDefault();
         area.classList.remove("over");
-        dropped(event.dataTransfer).then(take);
+        say_reading(true);
+        dropped(event.dataTransfer).then((files) => take(files, area.querySelector(".drop-names")));
     });
 }

@@ -1,5 +1,10 @@
 // Following a file: reading it again as the game writes it.
 
+import { read_copy } from "./files.js";
+import { entries, judge } from "./main.js";
+import { FOLLOWED, load_bytes } from "./module.js";
+import { fill, words } from "./words.js";
+
 const FOLLOW_SECONDS = 2;
 let following = null; // the file followed: {handle, seen, read, bytes, timer}
 
@@ -40,7 +45,7 @@ async function poll() {
     }
 }
 
-async function follow() {
+export async function follow() {
     const button = document.getElementById("follow");
     if (following !== null) {
         clearInterval(following.timer);

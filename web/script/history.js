@@ -1,14 +1,24 @@
 // The history of many copies: taking them into the module, the copies
 // passed over, the table and its CSV.
 
+import { show_charts, two, zone_name } from "./charts.js";
+import { cell, element, make_table } from "./elements.js";
+import { show_evening } from "./evening.js";
+import { as_shown } from "./figures.js";
+import { entries } from "./main.js";
+import { SHOWN, address, c_text, constants, core, encoder, make_room, put_bytes, read_row,
+    read_slots } from "./module.js";
+import { foreign_kind } from "./verdict.js";
+import { fill, language, sentences, shown_slots, whole_figures, words } from "./words.js";
+
 let offered = []; // the entries offered to the module's history, in order
-let rows = []; // each snapshot's row (read_row), in the history's order
+export let rows = []; // each snapshot's row (read_row), in the history's order
 
 // Takes every copy into the module's history, in storage the page grows the
 // module's memory for, and reads each snapshot's row, in the pieces of
 // `slices`; returns the number of snapshots, or null when a later update
 // took over.
-async function build_history(slices) {
+export async function build_history(slices) {
     const names = entries.map((entry) => encoder.encode(entry.name));
     const room = names.reduce((sum, name) => sum + name.length, 0);
     make_room(core.history_end(entries.length, room));
@@ -30,7 +40,8 @@ async function build_history(slices) {
         if (outcome !== "taken") {
             const kind = foreign_kind(entry.bytes);
             entry.skip = [c_text(core.skip_code()),
-                (kind ? fill("not_rating", words[kind]) + " " : "") + c_text(core.skip_line(language))];
+                kind ? sentences(fill("not_rating", words[kind]), words.check + " " + c_text(core.skip_line(language))) :
+                    c_text(core.skip_line(language))];
         }
         if (slices.due() && !await slices.turn()) {
             return null;
@@ -68,31 +79,31 @@ function name_copies(copies) {
 }
 
 // The copy that snapshot i of the history is.
-function snapshot_entry(i) {
+export function snapshot_entry(i) {
     return offered[rows[i].source];
 }
 
 // Snapshot i's whole record and slots, each slot with its change since
 // the one before.
-function snapshot_record(i) {
+export function snapshot_record(i) {
     core.snapshot_slots(i);
     return { overall: rows[i].overall, slots: read_slots() };
 }
 
 // The copies passed over, each with why.
-function show_skipped() {
+export function show_skipped() {
     const list = document.getElementById("skipped");
     list.replaceChildren();
     for (const entry of entries.filter((entry) => entry.skip)) {
         list.append(element("li", { "data-code": entry.skip[0] }, entry.name + ": " + entry.skip[1]));
     }
     list.hidden = list.childElementCount === 0;
-    if (!list.hidden) {
-        list.prepend(element("li", {}, words.skipped + ":"));
-    }
+    const title = document.getElementById("skipped-title");
+    title.textContent = words.skipped + ":";
+    title.hidden = list.hidden;
 }
 
-function local_time(seconds) {
+export function local_time(seconds) {
     const date = new Date(seconds * 1000);
     return date.getFullYear() + "-" + two(date.getMonth() + 1) + "-" + two(date.getDate()) + " " +
         two(date.getHours()) + ":" + two(date.getMinutes());
@@ -113,9 +124,14 @@ function step_texts(row, names) {
 // Each: {table, count, make(k) the row at place k, step the height of one
 // row, from and to the rows laid out}.
 let windows = [];
-let history_view = null; // the history's table
+export let history_view = null; // the history's table
 
-function windowed(table, count, make) {
+// The history's table is gone once an update begins.
+export function forget_history_view() {
+    history_view = null;
+}
+
+export function windowed(table, count, make) {
     table.setAttribute("aria-rowcount", String(count + 1));
     table.tHead.rows[0].setAttribute("aria-rowindex", "1");
     const view = { table, count, step: 0, from: 0, to: 0, make: (k) => {
@@ -130,7 +146,7 @@ function windowed(table, count, make) {
 // The history's table and charts, and the evening's figures; `latest` the
 // slots of the snapshot shown. Each in a piece of `slices` of its own;
 // false when a later update took over.
-async function show_history(latest, slices) {
+export async function show_history(latest, slices) {
     // The charts alone in a piece: they are drawn at once.
     if (!await slices.turn()) {
         return false;
@@ -178,6 +194,9 @@ function lay_out_all() {
 // row.
 function lay_out(view) {
     const body = view.table.tBodies[0];
+    if (view.count === 0) {
+        return;
+    }
     if (view.step === 0) {
         body.style.padding = "0";
         body.style.removeProperty("--row");
@@ -190,6 +209,8 @@ function lay_out(view) {
         view.step = height + parseFloat(getComputedStyle(sample[0]).marginBottom);
         body.style.setProperty("--row", height + "px");
         [view.from, view.to] = [0, sample.length];
+        // The table has its whole height at once, wherever it is.
+        body.style.paddingBottom = (view.count - view.to) * view.step + "px";
     }
     const screen = innerHeight;
     const top = body.getBoundingClientRect().top;
@@ -211,7 +232,7 @@ function lay_out(view) {
 
 let layout_asked = false;
 
-function ask_layout(measure) {
+export function ask_layout(measure) {
     if (measure) {
         windows.forEach((view) => { view.step = 0; });
     }
@@ -235,7 +256,7 @@ function csv_parts(begin, next) {
 }
 
 // The history's CSV or the sessions', saved as a file.
-function save_csv(name, begin, next) {
+export function save_csv(name, begin, next) {
     const parts = csv_parts(begin, next);
     const link = element("a", { download: name });
     link.href = URL.createObjectURL(new Blob(parts, { type: "text/csv" }));

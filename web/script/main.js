@@ -8,7 +8,24 @@
 // This part: start-up, and update(), which shows what the copies taken in
 // make, judging the files just chosen.
 
-let entries = []; // the copies shown: {name, size, time (ms), bytes, error}
+import { set_busy } from "./elements.js";
+import { copy_text } from "./figures.js";
+import { accept_drops, in_folder } from "./files.js";
+import { follow } from "./follow.js";
+import { ask_layout, build_history, forget_history_view, rows, save_csv, show_history, show_skipped,
+    snapshot_entry, snapshot_record } from "./history.js";
+import { SHOWN, core, file_record, load_bytes, start_module } from "./module.js";
+import { work_slices } from "./pieces.js";
+import { remembering, restore, save, set_remembering } from "./storage.js";
+import { entry_code, reason_lines, set_reason, show_changes, show_report, source_line } from "./verdict.js";
+import { LANGUAGES, fill, language, learn_words, sentences, words } from "./words.js";
+
+export let entries = []; // the copies shown: {name, size, time (ms), bytes, error}
+
+// The copies shown are these, as restored from the browser's database.
+export function set_entries(list) {
+    entries = list;
+}
 
 let drawing = 0; // the latest update; older ones stop at their next turn
 
@@ -17,7 +34,7 @@ let drawing = 0; // the latest update; older ones stop at their next turn
 // only join the history. Copies restored alone are judged as a whole: the
 // latest of them is shown. Works in pieces; false when a later update took
 // over.
-async function update() {
+export async function update() {
     const mine = ++drawing;
     set_busy(true);
     document.getElementById("shown").hidden = entries.length === 0;
@@ -25,10 +42,10 @@ async function update() {
     document.getElementById("charts").replaceChildren();
     document.getElementById("history-box").replaceChildren();
     document.getElementById("sessions-box").replaceChildren();
-    document.getElementById("skipped").hidden = true;
+    document.getElementById("skipped").hidden = document.getElementById("skipped-title").hidden = true;
     document.getElementById("copy-shown").hidden = true;
     document.getElementById("copy-state").textContent = "";
-    history_view = null;
+    forget_history_view();
     if (entries.length === 0) {
         document.getElementById("source").textContent = "";
         document.getElementById("changes").hidden = true;
@@ -54,7 +71,7 @@ async function update() {
         } else {
             document.getElementById("source").textContent = fill("files_count", chosen.length);
             load_bytes(SHOWN, new Uint8Array(0));
-            set_reason(chosen[0].skip[0], words.none_valid + " " + words.defaults, "");
+            set_reason(chosen[0].skip[0], sentences(words.none_valid, words.defaults), "");
             show_report(SHOWN, file_record(SHOWN));
             show_changes(null);
         }
@@ -71,7 +88,7 @@ async function update() {
 
 // The copies just taken in, after the copies `kept`: they are the ones
 // judged.
-function judge(copies, kept) {
+export function judge(copies, kept) {
     for (const entry of entries) {
         entry.chosen = false;
     }
@@ -125,13 +142,8 @@ function show_snapshot(entry, judged, count) {
 }
 
 async function start() {
-    core = await load_module();
-    learn_module();
-    language = page_language();
-    words = load_words();
-    fields = load_fields();
-    whole_figures = c_texts(core.shown_codes());
-    shown_slots = load_shown_slots();
+    await start_module();
+    learn_words();
     document.documentElement.lang = LANGUAGES[language];
     document.title = words.title;
     for (const node of document.querySelectorAll("[data-word]")) {
@@ -148,7 +160,7 @@ async function start() {
         document.getElementById("follow").addEventListener("click", follow);
     }
     document.getElementById("remember").addEventListener("change", (event) => set_remembering(event.target.checked));
-    document.getElementById("forget").addEventListener("click", () => set_remembering(false));
+    document.getElementById("forget").addEventListener("click", () => set_remembering(false, true));
     document.getElementById("history-csv").addEventListener("click", () => save_csv("quillmere-history.csv",
         core.history_csv_begin, core.history_csv_next));
     document.getElementById("sessions-csv").addEventListener("click", () => save_csv("quillmere-sessions.csv",

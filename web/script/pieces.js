@@ -4,21 +4,13 @@
 
 // The files read at once, and the longest the page works before it gives
 // the browser its turn.
-const READ_BATCH = 50;
+export const READ_BATCH = 50;
 const SLICE_MS = 40;
-
-// The browser's turn: a new task, after what is waiting.
-function next_task() {
-    if (window.scheduler && typeof window.scheduler.yield === "function") {
-        return window.scheduler.yield();
-    }
-    return new Promise((resolve) => setTimeout(resolve, 0));
-}
 
 // The browser's turn with a frame drawn first, so that what was added is
 // laid out a piece at a time, not all at the end. A hidden page draws no
 // frames: it goes on after a while without.
-function next_frame() {
+export function next_frame() {
     return new Promise((resolve) => {
         let waited = false;
         const go = () => {
@@ -35,7 +27,7 @@ function next_frame() {
 // A clock for the pieces of one update: `due()` says whether the page has
 // worked SLICE_MS since its last turn, and `turn()` gives the browser its
 // turn, then says whether the update is still `current()`.
-function work_slices(current) {
+export function work_slices(current) {
     let began = performance.now();
     return {
         due: () => performance.now() - began >= SLICE_MS,

@@ -1,16 +1,21 @@
 // What the page says of the file shown: its source, whether it is valid,
 // its report, and what changed since the copy before.
 
+import { cell, element, make_table } from "./elements.js";
+import { as_shown, overall_list, show_figures } from "./figures.js";
+import { address, c_text, constants, core, cp932 } from "./module.js";
+import { codes, fill, language, sentences, words } from "./words.js";
+
 // Files of other kinds a player may give by mistake, by how they begin.
 const FOREIGN = [["png", "\x89PNG\r\n\x1a\n"], ["jpeg", "\xff\xd8\xff"], ["gif", "GIF8"],
     ["zip", "PK\x03\x04"], ["pdf", "%PDF-"], ["riff", "RIFF"], ["sevenzip", "7z\xbc\xaf'\x1c"],
     ["rar", "Rar!\x1a\x07"], ["mz", "MZ"]];
 
-function source_line(entry) {
+export function source_line(entry) {
     return words.file + ": " + entry.name + " (" + entry.size + " " + words.bytes + ")";
 }
 
-function foreign_kind(bytes) {
+export function foreign_kind(bytes) {
     const found = FOREIGN.find(([, start]) => bytes.length >= start.length &&
         Array.from(start).every((c, i) => bytes[i] === c.charCodeAt(0)));
     return found && found[0];
@@ -19,9 +24,9 @@ function foreign_kind(bytes) {
 // Whether the copy in `which` is valid, else why not (the core's line) and
 // that the figures are then the default ones; a file of another kind is
 // named as such, with the check in a detail line.
-function reason_lines(which, entry) {
+export function reason_lines(which, entry) {
     if (entry.error !== undefined) {
-        return [words[constants.unreadable] + " " + entry.error + " " + words.defaults, ""];
+        return [sentences(words[constants.unreadable] + " " + entry.error, words.defaults), ""];
     }
     if (entry.reason === "valid") {
         return [words.file_valid, ""];
@@ -29,7 +34,7 @@ function reason_lines(which, entry) {
     const check = c_text(core.check_line(which, language));
     const kind = foreign_kind(entry.bytes);
     if (kind) {
-        return [fill("not_rating", words[kind]) + " " + words.defaults, words.check + " " + check];
+        return [sentences(fill("not_rating", words[kind]), words.defaults), words.check + " " + check];
     }
     return [words.file_invalid + " " + check + words.sentence_end + words.defaults, ""];
 }
@@ -43,7 +48,7 @@ function change_text(before, after, change) {
 // What changed from the snapshot before (its copy `before_entry`, its
 // record `before`) to the one shown (`after`, with each slot's change),
 // as the step to it says (`step`, its row); nothing without one before.
-function show_changes(before_entry, before, after, step) {
+export function show_changes(before_entry, before, after, step) {
     const box = document.getElementById("changes");
     box.hidden = before_entry === null;
     if (before_entry === null) {
@@ -87,14 +92,18 @@ function show_changes(before_entry, before, after, step) {
 }
 
 // The report of file `which` and the figures of `record`, the same file's.
-function show_report(which, record) {
+export function show_report(which, record) {
     const length = core.build_report_text(which);
     document.getElementById("report").textContent =
         cp932.decode(new Uint8Array(core.memory.buffer, address.report_text, length));
     show_figures(record);
 }
 
-function set_reason(code, line, detail) {
+// What the page says of the file shown, for the text copied of it too.
+export let verdict = { code: "none", line: "", detail: "" };
+
+export function set_reason(code, line, detail) {
+    verdict = { code, line, detail };
     const reason = document.getElementById("reason");
     reason.textContent = line;
     reason.dataset.code = code;
@@ -103,6 +112,6 @@ function set_reason(code, line, detail) {
     more.hidden = detail === "";
 }
 
-function entry_code(entry) {
+export function entry_code(entry) {
     return entry.error !== undefined ? constants.unreadable : entry.reason;
 }

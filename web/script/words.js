@@ -1,14 +1,26 @@
 // The page's words in the page's language, and the record's fields by the
 // codes of the words that name them.
 
-let words = {}; // the page's words in the page's language, by code
-let fields = []; // the record's fields in the module's order: {whole, slot}, their words' codes
-let language = 0; // its place in LANGUAGES
-let shown_slots = []; // {slot, name} of each shown slot, in report order
-let whole_figures = []; // the codes of the whole record's figures, in their shown order
+import { c_text, c_texts, core, cp932 } from "./module.js";
+
+export let words = {}; // the page's words in the page's language, by code
+export let fields = []; // the record's fields in the module's order: {whole, slot}, their words' codes
+export let language = 0; // its place in LANGUAGES
+export let shown_slots = []; // {slot, name} of each shown slot, in report order
+export let whole_figures = []; // the codes of the whole record's figures, in their shown order
 
 // The page's languages, as the module numbers them.
-const LANGUAGES = ["en", "ja"];
+export const LANGUAGES = ["en", "ja"];
+
+// The page's language, its words, the record's fields and the shown slots,
+// asked of the module once it is loaded.
+export function learn_words() {
+    language = page_language();
+    words = load_words();
+    fields = load_fields();
+    whole_figures = c_texts(core.shown_codes());
+    shown_slots = load_shown_slots();
+}
 
 // The first of the browser's languages the page has, else English.
 function page_language() {
@@ -57,12 +69,18 @@ function load_shown_slots() {
 }
 
 // A word with its blanks (%s) filled in order.
-function fill(code, ...values) {
+export function fill(code, ...values) {
     let next = 0;
     return words[code].replace(/%s/g, () => String(values[next++]));
 }
 
+// Whole sentences one after another: a space after an English one, none
+// after a Japanese one's closing mark.
+export function sentences(...parts) {
+    return parts.reduce((text, part) => text + (/[。）」]$/.test(text) ? "" : " ") + part);
+}
+
 // The codes of the fields a row holds: "whole" or "slot".
-function codes(of) {
+export function codes(of) {
     return fields.map((field) => field[of]).filter((code) => code !== null);
 }
