@@ -263,11 +263,28 @@ SnapshotOffered offer_snapshot(History& history, const SnapshotSource& source)
     return offered;
 }
 
+namespace {
+
+// Whether the step to entries[at] from entries[at - 1] has the bytes of an
+// earlier step to entries[j] from entries[j - 1], j < at; its place then.
+std::size_t earlier_same_step(const HistoryEntry* entries, std::size_t at)
+{
+    const std::uint64_t before = entries[at - 1].key;
+    const std::uint64_t after = entries[at].key;
+    for (std::size_t j = at - 1; j > 0; --j) {
+        if (entries[j].key == after && entries[j - 1].key == before) {
+            return j;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 std::size_t order_history(History& history)
 {
     // Marks each copy that repeats an earlier one's bytes (restore 2 for now),
-    // then walks them in order: a repeat stays as a restore only after fewer
-    // battles.
+    // then walks them in order, each rule by the copy's name.
     constexpr std::uint16_t REPEAT = 2;
     HistoryEntry* entries = history.entries;
     sort_entries(history, compare_key_then_order);
@@ -277,16 +294,27 @@ std::size_t order_history(History& history)
     sort_entries(history, compare_order);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < history.count; ++i) {
-        HistoryEntry& entry = entries[i];
+        HistoryEntry entry = entries[i];
         if (entry.restore == REPEAT) {
-            if (kept == 0 || entries[kept - 1].words.totals[0] >= entry.words.totals[0]) {
+            if (kept == 0 || entries[kept - 1].key == entry.key) {
+                continue; // the same state again: no step
+            }
+            if (entry.time_from_name != 0) {
+                // A state a watch saw, in the order it saw it: a restored
+                // backup, unless this very step was taken before (the same
+                // match played again after a restore), which it then is.
+                entries[kept] = entry;
+                const std::size_t same = earlier_same_step(entries, kept);
+                entry.restore = same != 0 ? entries[same].restore : 1;
+            } else if (entries[kept - 1].words.totals[0] < entry.words.totals[0]) {
+                // A copy whose time may be a copy's: a restore only after a
+                // reset, else an old state carrying a later time.
+                entry.restore = 1;
+            } else {
                 continue;
             }
-            entry.restore = 1;
         }
-        if (kept != i) {
-            entries[kept] = entry;
-        }
+        entries[kept] = entry;
         ++kept;
     }
     const std::size_t dropped = history.count - kept;
@@ -305,12 +333,28 @@ RecordFigures snapshot_figures(const History& history, std::size_t index)
     return snapshot_words_figures(history.entries[index].words);
 }
 
-SnapshotStep step_between(const RecordFigures& before, const RecordFigures& after,
-                          bool repeats_earlier)
+bool counts_fell(const RecordFigures& before, const RecordFigures& after)
+{
+    const RecordCounts& was = before.overall;
+    const RecordCounts& now = after.overall;
+    if (now.battles < was.battles || now.wins < was.wins || now.losses < was.losses ||
+        now.draws < was.draws || now.disconnects < was.disconnects) {
+        return true;
+    }
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        const RecordCounts& a = before.slots[i];
+        const RecordCounts& b = after.slots[i];
+        if (b.battles < a.battles || b.wins < a.wins || b.losses < a.losses || b.draws < a.draws) {
+            return true;
+        }
+    }
+    return false;
+}
+
+SnapshotStep step_between(const RecordFigures& before, const RecordFigures& after, bool restore)
 {
     SnapshotStep step{};
-    if (after.overall.battles < before.overall.battles ||
-        (repeats_earlier && before.overall.battles < after.overall.battles)) {
+    if (restore || counts_fell(before, after)) {
         step.kind = StepKind::restart;
         return step;
     }
