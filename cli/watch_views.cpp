@@ -15,6 +15,7 @@ namespace {
 // The watch's own labels.
 constexpr char START_LABEL[] = "Start";
 constexpr char SUMMARY_LABEL[] = "Summary";
+constexpr char NOTHING_PLAYED[] = "nothing played";
 
 // The figures as the report shows them.
 std::string figures_text(const RecordFigures& figures)
@@ -118,10 +119,21 @@ std::string watch_change_line(const WatchFormat& format, std::int64_t time,
 }
 
 std::string watch_summary_line(const WatchFormat& format, std::int64_t time,
-                               const RecordFigures& session)
+                               const Session* session)
 {
     if (format.json) {
-        return json_line({{"time", time_json(time)}, {"summary", changes_json(session)}});
+        JsonValue summary = json_written("null");
+        if (session != nullptr) {
+            summary = changes_json(session->played);
+            summary.members.push_back(
+                {"best_win_streak", json_written(full_digits(session->best_win_streak))});
+        }
+        return json_line({{"time", time_json(time)}, {"summary", std::move(summary)}});
     }
-    return ended(format, local_second(time) + "  " + SUMMARY_LABEL + ": " + session_text(session));
+    const std::string text =
+        session == nullptr ? NOTHING_PLAYED
+                           : session_text(session->played) + "  " +
+                                 english(RecordWord::best_win_streak) + " " +
+                                 full_digits(session->best_win_streak);
+    return ended(format, local_second(time) + "  " + SUMMARY_LABEL + ": " + text);
 }

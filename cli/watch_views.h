@@ -11,6 +11,7 @@
 #include "rating/rating_image.h"
 #include "report/history.h"
 #include "report/record_counts.h"
+#include "report/sessions.h"
 
 struct WatchFormat {
     bool json;
@@ -41,7 +42,9 @@ std::string watch_change_line(const WatchFormat& format, std::int64_t time,
                               const SnapshotStep& step, const RecordFigures& session,
                               const WatchRuns& runs, const std::string* kept);
 
-// The session at the end, or once a gap without a save has ended it:
-// {"time", "summary"}.
+// The session at the end, or once a gap without a save has ended it, with
+// its best win streak: {"time", "summary"}, "summary" as --since --json
+// gives what it played, with "best_win_streak". Null `session` when none
+// played: "Summary: nothing played", "summary": null.
 std::string watch_summary_line(const WatchFormat& format, std::int64_t time,
-                               const RecordFigures& session);
+                               const Session* session);
