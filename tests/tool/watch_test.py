@@ -462,6 +462,63 @@ def evening(command, root, rng, expect):
            sessions[-1]["change"] if sessions else None, expected_changes(images[2], images[3]))
 
 
+def full_disk(command, root, rng, expect):
+    """A kept folder on a full disk (a small tmpfs, where the machine lets
+    one be mounted): said once, the states not kept counted, and the state
+    the file holds kept as soon as there is room again."""
+    disk = root / "full"
+    disk.mkdir()
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", str(disk)],
+                      capture_output=True).returncode != 0:
+        return "not mounted"
+    try:
+        folder = root / "full-watch"
+        folder.mkdir()
+        path = folder / "Rating.sav"
+        images = [sane_image(rng, 20)]
+        for _ in range(3):
+            images.append(played_on(rng, images[-1], 1))
+        path.write_bytes(images[0])
+        (disk / "kept").mkdir()
+        filler = disk / "filler"
+        out = os.open(filler, os.O_WRONLY | os.O_CREAT)
+        try:
+            while os.write(out, bytes(4096)) > 0:
+                pass
+        except OSError:
+            pass
+        os.close(out)
+
+        def saves():
+            for image in images[1:3]:
+                time.sleep(20 * INTERVAL)
+                path.write_bytes(image)
+            time.sleep(20 * INTERVAL)
+            filler.unlink()
+            time.sleep(20 * INTERVAL)
+            path.write_bytes(images[3])
+
+        code, lines, errors, _ = watch(command, folder, 3, writer=saves,
+                                       keep=str(disk / "kept"))
+        events = [parse(line) for line in lines]
+        said = errors.splitlines()
+        expect("full disk: exit status", code, 0)
+        expect("full disk: said once, then how many were not kept",
+               [said[0].split(": ")[-2] if said else None,
+                [line.split(": ", 1)[-1] for line in said[1:]]],
+               ["cannot keep the snapshot",
+                ["%s: keeping again; 2 snapshots not kept" % (disk / "kept")]])
+        expect("full disk: kept, none then the last", [e.get("kept") is not None
+                                                       for e in events[:-1]],
+               [False, False, False, True])
+        expect("full disk: the state the file held kept once there was room, then the next",
+               sorted(p.read_bytes() for p in (disk / "kept").iterdir()),
+               sorted(images[2:]))
+        return "tmpfs"
+    finally:
+        subprocess.run(["umount", str(disk)], capture_output=True)
+
+
 def main():
     writer_program, command = sys.argv[1], sys.argv[2:]
     emulator = command[:-1]
@@ -610,8 +667,9 @@ def main():
         two_watches(command, writer_program, emulator, root, rng, expect)
         after_start(command, root, rng, expect, native=not emulator)
         evening(command, root, rng, expect)
+        disk = full_disk(command, root, rng, expect)
     return told(failures, "watch: %d saves (%s), saves in two halves or two a second on whole "
-                "seconds reported %s, " % (SAVES, refused, halves), most=8)
+                "seconds reported %s, a full disk %s, " % (SAVES, refused, halves, disk), most=8)
 
 
 if __name__ == "__main__":
