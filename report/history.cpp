@@ -129,6 +129,35 @@ void sort_entries(const History& history, Compare compare)
     }
 }
 
+// Whether the entries are already in the history's order, each offered
+// just after the one before: a folder's kept names listed by name are.
+bool in_order_as_offered(const History& history)
+{
+    const HistoryEntry* entries = history.entries;
+    for (std::size_t i = 1; i < history.count; ++i) {
+        if (entries[i].source != entries[i - 1].source + 1 ||
+            compare_order(history, entries[i - 1], entries[i]) >= 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Puts each entry back at its place in the order, entries[source - first]:
+// one swap an entry, where a sort would move each once a level.
+void put_back_as_offered(const History& history, std::uint32_t first)
+{
+    HistoryEntry* entries = history.entries;
+    for (std::size_t i = 0; i < history.count; ++i) {
+        while (entries[i].source - first != i) {
+            HistoryEntry& there = entries[entries[i].source - first];
+            const HistoryEntry moving = there;
+            there = entries[i];
+            entries[i] = moving;
+        }
+    }
+}
+
 } // namespace
 
 std::uint64_t snapshot_key(const unsigned char* bytes)
@@ -287,11 +316,17 @@ std::size_t order_history(History& history)
     // then walks them in order, each rule by the copy's name.
     constexpr std::uint16_t REPEAT = 2;
     HistoryEntry* entries = history.entries;
+    const bool in_order = in_order_as_offered(history);
+    const std::uint32_t first = history.count > 0 ? entries[0].source : 0;
     sort_entries(history, compare_key_then_order);
     for (std::size_t i = 0; i < history.count; ++i) {
         entries[i].restore = i > 0 && entries[i - 1].key == entries[i].key ? REPEAT : 0;
     }
-    sort_entries(history, compare_order);
+    if (in_order) {
+        put_back_as_offered(history, first);
+    } else {
+        sort_entries(history, compare_order);
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < history.count; ++i) {
         HistoryEntry entry = entries[i];

@@ -167,9 +167,9 @@ void put_figures(RowOut& row, const RecordCounts& counts, CountsOf of)
     for (std::size_t i = 0; i < SHOWN_FIGURE_COUNT; ++i) {
         if (shown(of, i)) {
             char text[NUMBER_TEXT_SIZE];
-            write_figure(counts, static_cast<ShownFigure>(i), text);
+            const std::size_t length = write_figure(counts, static_cast<ShownFigure>(i), text);
             put(row, ',');
-            put_text(row, text);
+            put_text(row, text, length);
         }
     }
 }
