@@ -7,10 +7,12 @@
 #include "cli/json.h"
 #include "cli/record_views.h"
 #include "cli/system.h"
+#include "report/evening_words.h"
 #include "report/peaks.h"
 #include "report/record_runs.h"
 #include "report/record_words.h"
 #include "report/roster_utf8.h"
+#include "report/session_row.h"
 #include "report/shown_figures.h"
 
 namespace {
@@ -38,22 +40,6 @@ std::string in_encoding(const std::string& text, bool cp932)
     return cp932 ? cp932_from_utf8(text) : text;
 }
 
-// A session's counts, right-aligned under their names; then its win rate
-// (its wins over what it played, as the report rounds it).
-struct CountColumn {
-    RecordWord word;
-    ShownFigure figure;
-};
-
-constexpr CountColumn PLAYED_COLUMNS[] = {
-    {RecordWord::battles, ShownFigure::battles},
-    {RecordWord::wins, ShownFigure::wins},
-    {RecordWord::losses, ShownFigure::losses},
-    {RecordWord::draws, ShownFigure::draws},
-    {RecordWord::disconnects, ShownFigure::disconnects},
-    {RecordWord::win_rate, ShownFigure::win_rate},
-};
-
 JsonValue number(std::int64_t value)
 {
     return json_written(full_digits(value));
@@ -71,29 +57,60 @@ JsonValue time_or_null(bool held, std::int64_t time)
 
 std::string characters_text(const Session& session)
 {
-    std::string out;
-    for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
-        if (session.slots_played[k]) {
-            out += (out.empty() ? "" : english(RecordWord::separator)) +
-                   std::string(utf8_name(SHOWN_SLOTS[k])) + " " +
-                   full_digits(session.from.slots[k].rating) + ARROW +
-                   full_digits(session.to.slots[k].rating);
-        }
-    }
-    return out;
+    char text[EVENING_TEXT_SIZE];
+    return {text, write_session_characters(session, Language::english, text, sizeof text)};
 }
 
 // "+3", "-2", "0".
 std::string streak_text(std::int64_t streak)
 {
-    return signed_change(to_wide_integer(streak));
+    char text[NUMBER_TEXT_SIZE];
+    write_streak(streak, text);
+    return text;
 }
 
-// {"start", "end", "snapshots", "restarts", "best_win_streak", "change",
-// "average_rating_before", "average_rating_before_text",
-// "average_rating_after", "average_rating_after_text", "characters"}.
+std::string figure_text(const Session& session, SessionFigure figure, bool signed_points)
+{
+    char text[NUMBER_TEXT_SIZE];
+    write_session_figure(session, figure, signed_points, text);
+    return text;
+}
+
+// The session row's members in its order (report/session_row.h): times as
+// UTC text, numbers as numbers (each average rating also as "_text"), what
+// it played as one "change" object where its counts come, then
+// "characters".
 JsonValue session_json(const Session& session)
 {
+    std::vector<JsonMember> members;
+    bool change_put = false;
+    for (std::size_t i = 0; i < SESSION_FIGURE_COUNT; ++i) {
+        const SessionColumn& column = session_column(i);
+        const std::string code = column.code;
+        switch (column.kind) {
+        case SessionFigureKind::time:
+            members.push_back(
+                {code, json_written(json_string(utc_text(session_time(session, column.figure))))});
+            break;
+        case SessionFigureKind::played:
+        case SessionFigureKind::rate:
+            if (!change_put) {
+                members.push_back({"change", changes_json(session.played)});
+                change_put = true;
+            }
+            break;
+        case SessionFigureKind::rating_before:
+        case SessionFigureKind::rating_after: {
+            const std::string text = figure_text(session, column.figure, false);
+            members.push_back({code, json_written(text)});
+            members.push_back({code + "_text", json_written(json_string(text))});
+            break;
+        }
+        default:
+            members.push_back({code, json_written(figure_text(session, column.figure, false))});
+            break;
+        }
+    }
     std::vector<JsonValue> characters;
     for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
         if (session.slots_played[k]) {
@@ -105,21 +122,8 @@ JsonValue session_json(const Session& session)
             }));
         }
     }
-    const WideInteger& before = session.from.overall.rating;
-    const WideInteger& after = session.to.overall.rating;
-    return json_object({
-        {"start", json_written(json_string(utc_text(session.start)))},
-        {"end", json_written(json_string(utc_text(session.end)))},
-        {"snapshots", number(static_cast<std::int64_t>(session.last - session.first + 1))},
-        {"restarts", number(static_cast<std::int64_t>(session.restarts))},
-        {"best_win_streak", number(session.best_win_streak)},
-        {"change", changes_json(session.played)},
-        {"average_rating_before", number(before)},
-        {"average_rating_before_text", json_written(json_string(full_digits(before)))},
-        {"average_rating_after", number(after)},
-        {"average_rating_after_text", json_written(json_string(full_digits(after)))},
-        {"characters", json_array(std::move(characters))},
-    });
+    members.push_back({"characters", json_array(std::move(characters))});
+    return json_object(std::move(members));
 }
 
 // {"current": n, "longest_win": {"length", "start", "end"}}: start and end
@@ -188,7 +192,9 @@ std::string history_summary_text(const History& history, const char* line_end, b
         out += english(RecordWord::peak) + ": " + name + " " + full_digits(peak.rating) + ", " +
                local_minute(peak.time) + line_end;
     };
-    peak_line(english(RecordWord::average), peaks.average);
+    if (peaks.average.held) {
+        peak_line(english(RecordWord::average), peaks.average);
+    }
     for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
         if (peaks.slots[k].held) {
             peak_line(utf8_name(SHOWN_SLOTS[k]), peaks.slots[k]);
@@ -199,35 +205,44 @@ std::string history_summary_text(const History& history, const char* line_end, b
 
 std::string sessions_text_header(const char* line_end)
 {
-    std::string out = left_aligned(english(RecordWord::start), TIME_WIDTH) + "  " +
-                      left_aligned(english(RecordWord::end), TIME_WIDTH) + "  " +
-                      english(RecordWord::snapshots) + "  " + english(RecordWord::restarts);
-    for (const CountColumn& column : PLAYED_COLUMNS) {
-        out += "  " + english(column.word);
+    std::string out;
+    for (std::size_t i = 0; i < SESSION_FIGURE_COUNT; ++i) {
+        const SessionColumn& column = session_column(i);
+        if (column.kind == SessionFigureKind::rating_after) {
+            continue; // under its before's word
+        }
+        const std::string word = english(column.word);
+        out += (i == 0 ? "" : "  ") +
+               (column.kind == SessionFigureKind::time ? left_aligned(word, TIME_WIDTH) : word);
     }
-    return out + "  " + english(RecordWord::average) + "  " + english(RecordWord::best_win_streak) +
-           "  " + english(RecordWord::played) + line_end;
+    return out + "  " + english(RecordWord::played) + line_end;
 }
 
 std::string session_text_row(const Session& session, const char* line_end, bool cp932)
 {
-    std::string out =
-        local_minute(session.start) + "  " + local_minute(session.end) + "  " +
-        right_aligned(full_digits(static_cast<std::int64_t>(session.last - session.first + 1)),
-                      english(RecordWord::snapshots).size()) +
-        "  " +
-        right_aligned(full_digits(static_cast<std::int64_t>(session.restarts)),
-                      english(RecordWord::restarts).size());
-    for (const CountColumn& column : PLAYED_COLUMNS) {
-        char text[NUMBER_TEXT_SIZE];
-        write_figure(session.played.overall, column.figure, text);
-        out += "  " + right_aligned(text, english(column.word).size());
+    std::string out;
+    for (std::size_t i = 0; i < SESSION_FIGURE_COUNT; ++i) {
+        const SessionColumn& column = session_column(i);
+        const std::size_t width = english(column.word).size();
+        std::string cell;
+        switch (column.kind) {
+        case SessionFigureKind::time:
+            cell = local_minute(session_time(session, column.figure));
+            break;
+        case SessionFigureKind::rating_before:
+            // The next column is its after: one cell, "1500 → 1516".
+            cell = left_aligned(figure_text(session, column.figure, false) + ARROW +
+                                    figure_text(session, session_column(i + 1).figure, false),
+                                width);
+            break;
+        case SessionFigureKind::rating_after:
+            continue;
+        default:
+            cell = right_aligned(figure_text(session, column.figure, true), width);
+            break;
+        }
+        out += (i == 0 ? "" : "  ") + cell;
     }
-    const std::string average =
-        full_digits(session.from.overall.rating) + ARROW + full_digits(session.to.overall.rating);
-    out += "  " + left_aligned(average, english(RecordWord::average).size()) + "  " +
-           right_aligned(full_digits(session.best_win_streak),
-                         english(RecordWord::best_win_streak).size());
     const std::string characters = characters_text(session);
     out += (characters.empty() ? "" : "  " + characters) + line_end;
     return in_encoding(out, cp932);

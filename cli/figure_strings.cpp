@@ -4,8 +4,8 @@
 
 #include "cli/system.h"
 #include "report/change_list.h"
+#include "report/evening_words.h"
 #include "report/figure_text.h"
-#include "report/roster_utf8.h"
 #include "report/utc_time.h"
 
 std::string english(RecordWord name)
@@ -28,15 +28,10 @@ std::string figure_list(const RecordCounts& figures, CountsOf of, RecordView vie
 std::string played_ratings(const RecordFigures& before, const RecordFigures& after,
                            const SnapshotStep& step, Language language)
 {
-    std::string out;
-    for (std::size_t i = 0; i < step.played_count; ++i) {
-        const std::size_t shown = step.played[i].shown;
-        out += (i == 0 ? "" : record_word(RecordWord::separator, language)) +
-               std::string(utf8_name(step.played[i].slot)) + " " +
-               full_digits(before.slots[shown].rating) + ARROW +
-               full_digits(after.slots[shown].rating);
-    }
-    return out;
+    bool played[SHOWN_SLOT_COUNT];
+    step_played_slots(step, played);
+    char text[EVENING_TEXT_SIZE];
+    return {text, write_characters_played(before, after, played, language, text, sizeof text)};
 }
 
 std::string full_digits(const WideInteger& value)

@@ -24,8 +24,9 @@ std::string figure_list(const RecordCounts& figures, CountsOf of, RecordView vie
 // " → ", between a figure before and after.
 inline constexpr char ARROW[] = " \xE2\x86\x92 ";
 
-// Each character `step` played with its rating before and after, joined by
-// the separator of `language`: "グラディナ 1728 → 1736, 澪那 1532 → 1525".
+// Each character `step` played with its rating before and after, as the
+// core writes the characters played (write_characters_played):
+// "グラディナ 1728 → 1736, 澪那 1532 → 1525".
 std::string played_ratings(const RecordFigures& before, const RecordFigures& after,
                            const SnapshotStep& step, Language language);
 

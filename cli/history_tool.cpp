@@ -169,15 +169,16 @@ bool print_json(const History& history, const std::vector<SkippedCopy>& skipped,
     }
     out += history_json_skipped_end(!skipped.empty());
     out += history_json_sessions_start();
-    for (std::size_t first = 0; first < history.count;) {
-        const Session session = session_at(history, first, gap_seconds);
-        out += history_json_session(session, first == 0);
+    bool any_session = false;
+    Session session{};
+    for (std::size_t first = 0; next_played_session(history, first, gap_seconds, session);) {
+        out += history_json_session(session, !any_session);
+        any_session = true;
         if (!flush(out, false, false)) {
             return false;
         }
-        first = session.last + 1;
     }
-    out += history_json_evening_end(history.count > 0, history);
+    out += history_json_evening_end(any_session, history);
     return flush(out, false, true);
 }
 
@@ -199,13 +200,12 @@ bool print_sessions_text(const History& history, std::int64_t gap_seconds, bool 
 {
     const char* line_end = cp932 ? "\r\n" : LINE_END;
     std::string out = history.count > 0 ? sessions_text_header(line_end) : "";
-    for (std::size_t first = 0; first < history.count;) {
-        const Session session = session_at(history, first, gap_seconds);
+    Session session{};
+    for (std::size_t first = 0; next_played_session(history, first, gap_seconds, session);) {
         out += session_text_row(session, line_end, cp932);
         if (!flush(out, cp932, false)) {
             return false;
         }
-        first = session.last + 1;
     }
     return flush(out, cp932, true);
 }

@@ -40,8 +40,9 @@ std::string right_aligned(const std::string& text, std::size_t width)
     return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
-// "Battles +7, Wins +4, Average rating +9; Characters played: NAME +6, ..."
-std::string change_text(const SnapshotStep& step)
+// "Battles +7, Wins +4, Average rating +9; Characters played: NAME 1500 →
+// 1506, ..." (the core's characters played).
+std::string change_text(const History& history, std::size_t index, const SnapshotStep& step)
 {
     if (step.kind == StepKind::first) {
         return "";
@@ -51,10 +52,10 @@ std::string change_text(const SnapshotStep& step)
     }
     std::string out =
         change_list(step.change.overall, CountsOf::whole_record, RecordView::history_row);
-    for (std::size_t i = 0; i < step.played_count; ++i) {
-        out +=
-            (i == 0 ? "; " + english(RecordWord::played) + ": " : english(RecordWord::separator)) +
-            utf8_name(step.played[i].slot) + " " + signed_change(step.played[i].rating_change);
+    if (step.played_count > 0) {
+        out += "; " + english(RecordWord::played) + ": " +
+               played_ratings(snapshot_figures(history, index - 1),
+                              snapshot_figures(history, index), step, Language::english);
     }
     return out;
 }
@@ -108,7 +109,7 @@ std::string history_text_row(const History& history, std::size_t index, const ch
         out += "  " + cell;
         over = over + cell.size() > width ? over + cell.size() - width : 0;
     }
-    const std::string change = change_text(snapshot_step(history, index));
+    const std::string change = change_text(history, index, snapshot_step(history, index));
     out += (change.empty() ? "" : "  " + change) + line_end;
     return cp932 ? cp932_from_utf8(out) : out;
 }

@@ -13,7 +13,7 @@
 // The text's header row and the row of entries[index]: local date and time,
 // the figures a history row shows (RecordView::history_row), then the change
 // since the row before (its change list, each character played with its
-// rating change) or "restart". UTF-8, or code page 932 bytes when `cp932`.
+// rating before → after) or "restart". UTF-8, or code page 932 bytes when `cp932`.
 std::string history_text_header(const char* line_end);
 std::string history_text_row(const History& history, std::size_t index, const char* line_end,
                              bool cp932);

@@ -224,8 +224,9 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
 bool print_summary(const Watch& watch, std::int64_t now, bool open)
 {
     const SeenEvening evening = evening_at_newest(watch.seen, watch.gap_seconds);
-    const bool played = open && evening.session.played.overall.battles > 0;
-    return print(watch_summary_line(watch.format, now, played ? &evening.session : nullptr),
+    const Session none{};
+    const Session& session = open && session_played(evening.session) ? evening.session : none;
+    return print(watch_summary_line(watch.format, now, session.played, session.best_win_streak),
                  watch.format.cp932, VALID) == VALID;
 }
 
@@ -372,7 +373,7 @@ int run_watch(const Options& options)
         if (watch.session_open && session_ended(watch.last_time, now, watch.gap_seconds)) {
             watch.session_open = false;
             const SeenEvening evening = evening_at_newest(watch.seen, watch.gap_seconds);
-            if (evening.session.played.overall.battles > 0 && !print_summary(watch, now, true)) {
+            if (session_played(evening.session) && !print_summary(watch, now, true)) {
                 return FAILED;
             }
         }

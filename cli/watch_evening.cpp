@@ -117,5 +117,5 @@ SeenEvening evening_at_newest(const SeenStates& seen, std::int64_t gap_seconds)
 
 bool session_ended(std::int64_t last_time, std::int64_t now, std::int64_t gap_seconds)
 {
-    return now - last_time > gap_seconds;
+    return ends_session(last_time, now, gap_seconds);
 }

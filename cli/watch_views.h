@@ -11,7 +11,6 @@
 #include "rating/rating_image.h"
 #include "report/history.h"
 #include "report/record_counts.h"
-#include "report/sessions.h"
 
 struct WatchFormat {
     bool json;
@@ -30,21 +29,25 @@ struct WatchRuns {
     std::int64_t best_win_streak;
 };
 
-// A new snapshot: what changed (one match, as match_step tells it, as its
-// result with its character and its rating before and after; a restart as
-// such; anything else as the changes a watch line shows), the session so
-// far, as RecordView::watch_session shows it, and, when it is 2 or more
-// either way, the streak ("+3", "-2"):
+// A new snapshot: what changed (the step as write_step_line writes it: one
+// match as "Win NAME 1728 → 1736 (+8)"; a restart with the figures it
+// starts from; anything else as the changes a watch line shows and the
+// characters played), the session so far (`session`: the sum of its steps
+// that are not restarts) as its rating points and then as
+// RecordView::watch_session shows it, and, when it is 2 or more either way,
+// the streak (write_streak: "+3", "-2"):
 // {"time", "changes", "restart", "streak", "session", "kept"}, "changes" and
-// "session" as --since --json gives them, "session" with "best_win_streak".
+// "session" as --since --json gives them, "session" with "rating_points"
+// and "best_win_streak".
 std::string watch_change_line(const WatchFormat& format, std::int64_t time,
                               const RecordFigures& before, const RecordFigures& after,
                               const SnapshotStep& step, const RecordFigures& session,
                               const WatchRuns& runs, const std::string* kept);
 
-// The session at the end, or once a gap without a save has ended it, with
-// its best win streak: {"time", "summary"}, "summary" as --since --json
-// gives what it played, with "best_win_streak". Null `session` when none
-// played: "Summary: nothing played", "summary": null.
+// The session at the end, or once a gap without a save has ended it, as the
+// change line's, with its best win streak: {"time", "summary"}, "summary"
+// with "rating_points" and "best_win_streak". A session in which no
+// battles rose says so ("Summary: no battles") and is null in JSON; a face
+// gives a gap's summary only for a session that played.
 std::string watch_summary_line(const WatchFormat& format, std::int64_t time,
-                               const Session* session);
+                               const RecordFigures& session, std::int64_t best_win_streak);

@@ -564,7 +564,7 @@ void check_sessions(const History& history, const Snapshots& snapshots, std::int
     std::vector<CsvRecord> rows = {{"start", "end", "snapshots", "restarts", "battles", "wins",
                                     "losses", "draws", "disconnections", "win_rate",
                                     "average_rating_before", "average_rating_after",
-                                    "best_win_streak"}};
+                                    "best_win_streak", "rating_points"}};
     std::size_t expected_first = 0;
     while (expected_first < history.count) {
         const Session session = session_at(history, expected_first, gap);
@@ -584,12 +584,16 @@ void check_sessions(const History& history, const Snapshots& snapshots, std::int
         RecordFigures played{};
         bool slots[SHOWN_SLOT_COUNT] = {};
         std::size_t restarts = 0;
+        std::int64_t points = 0; // 32-bit ratings: far from overflow in a fuzzed history
         for (std::size_t i = before + 1; i <= session.last; ++i) {
             if (snapshots.restart[i]) {
                 ++restarts;
                 continue;
             }
             const RecordFigures change = figures_difference(figures[i], figures[i - 1]);
+            for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
+                points += std::stoll(decimal(change.slots[k].rating));
+            }
             played = figures_difference(played, figures_difference(RecordFigures{}, change));
             for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
                 slots[k] = slots[k] || change.slots[k].battles > 0;
@@ -605,7 +609,14 @@ void check_sessions(const History& history, const Snapshots& snapshots, std::int
         FUZZ_CHECK(same_figures(session.from, figures[before]) &&
                        same_figures(session.to, figures[session.last]),
                    "a session's ratings before and after");
+        FUZZ_CHECK(decimal(session.rating_points) == std::to_string(points),
+                   "a session's rating points: every slot's change in its steps");
         const RecordCounts& sum = played.overall;
+        expected_first = session.last + 1;
+        FUZZ_CHECK(session_played(session) == (sum.battles > 0), "a session played battles");
+        if (sum.battles <= 0) {
+            continue; // not listed
+        }
         char win_rate[NUMBER_TEXT_SIZE];
         write_rate(Rate::win_rate, sum.wins, sum.battles, win_rate);
         rows.push_back(
@@ -615,33 +626,36 @@ void check_sessions(const History& history, const Snapshots& snapshots, std::int
              std::to_string(sum.battles), std::to_string(sum.wins), std::to_string(sum.losses),
              std::to_string(sum.draws), std::to_string(sum.disconnects), win_rate,
              decimal(figures[before].overall.rating), decimal(figures[session.last].overall.rating),
-             std::to_string(session.best_win_streak)});
-        expected_first = session.last + 1;
+             std::to_string(session.best_win_streak), std::to_string(points)});
     }
     FUZZ_CHECK(sessions_csv_records(history, gap, csv_buffer) == rows,
-               "the sessions CSV: a row for each session, back whole");
+               "the sessions CSV: a row for each session that played, back whole");
 }
 
 void check_peaks(const History& history, const Snapshots& snapshots)
 {
     const std::vector<RecordFigures>& figures = snapshots.figures;
     const Peaks peaks = history_peaks(history);
-    FUZZ_CHECK(peaks.average.held == (history.count > 0), "an average peak for any snapshot");
+    // Reached by play: only snapshots where the battles (the total's for the
+    // average) are above zero.
     for (std::size_t k = 0; k <= SHOWN_SLOT_COUNT; ++k) {
         const Peak& peak = k == 0 ? peaks.average : peaks.slots[k - 1];
-        bool had_battles = k == 0 && history.count > 0;
+        bool had_battles = false;
         std::size_t highest = 0;
         for (std::size_t i = 0; i < history.count; ++i) {
             const RecordCounts& counts = k == 0 ? figures[i].overall : figures[i].slots[k - 1];
+            if (counts.battles <= 0) {
+                continue;
+            }
             const RecordCounts& best =
                 k == 0 ? figures[highest].overall : figures[highest].slots[k - 1];
-            had_battles = had_battles || counts.battles > 0;
             const WideInteger above = wide_difference(counts.rating, best.rating);
-            if (!above.negative && (above.high != 0 || above.low != 0)) {
+            if (!had_battles || (!above.negative && (above.high != 0 || above.low != 0))) {
                 highest = i;
             }
+            had_battles = true;
         }
-        FUZZ_CHECK(peak.held == had_battles, "a peak for a slot that had battles");
+        FUZZ_CHECK(peak.held == had_battles, "a peak where there were battles");
         if (had_battles) {
             const RecordCounts& best =
                 k == 0 ? figures[highest].overall : figures[highest].slots[k - 1];

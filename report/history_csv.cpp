@@ -5,6 +5,7 @@
 
 #include "report/figure_text.h"
 #include "report/roster_utf8.h"
+#include "report/session_row.h"
 #include "report/sessions.h"
 #include "report/shown_figures.h"
 #include "report/utc_time.h"
@@ -109,18 +110,6 @@ void put_text(RowOut& row, const char* text)
     put_text(row, text, text_length(text));
 }
 
-void put_number(RowOut& row, WideInteger value)
-{
-    char text[NUMBER_TEXT_SIZE];
-    write_full_digits(value, text);
-    put_text(row, text);
-}
-
-void put_number(RowOut& row, std::int64_t value)
-{
-    put_number(row, to_wide_integer(value));
-}
-
 // The fields' names, by ShownFigure: of the whole record, and after a
 // slot's name (the whole record's win rate alone has no slot field).
 struct CsvNames {
@@ -199,37 +188,34 @@ void put_snapshot(RowOut& row, const History& history, std::size_t index)
     put_text(row, "\r\n", 2);
 }
 
-constexpr char SESSION_FIELDS[] =
-    "\xEF\xBB\xBFstart,end,snapshots,restarts,battles,wins,losses,draws,disconnections,"
-    "win_rate,average_rating_before,average_rating_after,best_win_streak\r\n";
+// The header of the sessions: the session row's codes in its order.
+void put_session_header(RowOut& row)
+{
+    put_text(row, "\xEF\xBB\xBF", 3);
+    for (std::size_t i = 0; i < SESSION_FIGURE_COUNT; ++i) {
+        if (i > 0) {
+            put(row, ',');
+        }
+        put_text(row, session_column(i).code);
+    }
+    put_text(row, "\r\n", 2);
+}
 
 void put_session(RowOut& row, const Session& session)
 {
-    put_time(row, session.start);
-    put(row, ',');
-    put_time(row, session.end);
-    const RecordCounts& played = session.played.overall;
-    const std::int64_t counts[] = {static_cast<std::int64_t>(session.last - session.first + 1),
-                                   static_cast<std::int64_t>(session.restarts),
-                                   played.battles,
-                                   played.wins,
-                                   played.losses,
-                                   played.draws,
-                                   played.disconnects};
-    for (const std::int64_t count : counts) {
-        put(row, ',');
-        put_number(row, count);
+    for (std::size_t i = 0; i < SESSION_FIGURE_COUNT; ++i) {
+        const SessionColumn& column = session_column(i);
+        if (i > 0) {
+            put(row, ',');
+        }
+        if (column.kind == SessionFigureKind::time) {
+            put_time(row, session_time(session, column.figure));
+        } else {
+            char text[NUMBER_TEXT_SIZE];
+            write_session_figure(session, column.figure, false, text);
+            put_text(row, text);
+        }
     }
-    put(row, ',');
-    char win_rate[NUMBER_TEXT_SIZE];
-    write_rate(Rate::win_rate, played.wins, played.battles, win_rate);
-    put_text(row, win_rate);
-    put(row, ',');
-    put_number(row, session.from.overall.rating);
-    put(row, ',');
-    put_number(row, session.to.overall.rating);
-    put(row, ',');
-    put_number(row, session.best_win_streak);
     put_text(row, "\r\n", 2);
 }
 
@@ -277,11 +263,14 @@ std::size_t write_sessions_csv(const History& history, std::int64_t gap_seconds,
         RowOut row = {out + written, capacity - written, cursor.offset, 0, false};
         std::size_t next = cursor.first;
         if (cursor.row == 0) {
-            put_text(row, SESSION_FIELDS, sizeof SESSION_FIELDS - 1);
+            put_session_header(row);
         } else {
-            const Session session = session_at(history, cursor.first, gap_seconds);
+            Session session{};
+            if (!next_played_session(history, next, gap_seconds, session)) {
+                cursor.first = next; // none left that played
+                break;
+            }
             put_session(row, session);
-            next = session.last + 1;
         }
         if (row_written(row, cursor.offset, written)) {
             ++cursor.row;

@@ -37,13 +37,15 @@ struct HistoryCsvCursor {
 std::size_t write_history_csv(const History& history, HistoryCsvCursor& cursor, char* out,
                               std::size_t capacity);
 
-// The sessions of a history (report/sessions.h) as CSV, by the same rules,
-// with this header and one row per session in time order:
+// The sessions of a history that played (report/sessions.h) as CSV, by the
+// same rules, with the session row's header (report/session_row.h):
 //   start,end,snapshots,restarts,battles,wins,losses,draws,disconnections,
-//   win_rate,average_rating_before,average_rating_after,best_win_streak
-// start and end as YYYY-MM-DDTHH:MM:SSZ, what the session played in full
-// digits, win_rate its wins over its battles as the report rounds it ("0.00"
-// with none), the average rating before and after in full digits.
+//   win_rate,average_rating_before,average_rating_after,best_win_streak,
+//   rating_points
+// and one row per session in time order: start and end as
+// YYYY-MM-DDTHH:MM:SSZ, the rest as write_session_figure gives them (full
+// digits, the win rate as the report rounds it, the rating points as a plain
+// integer). A session in which no battles rose has no row.
 struct SessionsCsvCursor {
     std::size_t row;    // 0: the byte order mark and the header; else a session's row
     std::size_t offset; // bytes of the row written

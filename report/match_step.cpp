@@ -58,6 +58,14 @@ MatchStep match_step(StepKind kind, const RecordFigures& before, const RecordFig
     return match;
 }
 
+StepCharacter step_character(const SnapshotStep& step)
+{
+    if (step.kind != StepKind::change || step.played_count != 1) {
+        return {};
+    }
+    return {true, step.played[0].shown, step.played[0].slot};
+}
+
 RecordWord match_result_word(MatchResult result)
 {
     const auto index = static_cast<std::size_t>(result);

@@ -31,5 +31,16 @@ struct MatchStep {
 // disconnection counts in a slot). is_match false for any other step.
 MatchStep match_step(StepKind kind, const RecordFigures& before, const RecordFigures& after);
 
+// The character a step played: the one shown slot whose battles rose in a
+// change, whatever the number of matches. None for a restart, a step in
+// which no slot's battles rose, or one in which several rose: a face then
+// keeps the character it showed last (the file does not say which came last).
+struct StepCharacter {
+    bool known;        // the rest holds only when set
+    std::size_t shown; // index into SHOWN_SLOTS (report order)
+    std::size_t slot;  // the roster slot, SHOWN_SLOTS[shown]
+};
+StepCharacter step_character(const SnapshotStep& step);
+
 // The word that names `result` ("Win").
 RecordWord match_result_word(MatchResult result);

@@ -16,21 +16,16 @@ void offer_peak(Peak& peak, const WideInteger& rating, std::size_t index, std::i
 Peaks history_peaks(const History& history)
 {
     Peaks peaks{};
-    // Every slot's highest rating, then whether it ever had battles: a
-    // slot's rating counts in every snapshot, played there or not.
-    bool had_battles[SHOWN_SLOT_COUNT] = {};
     for (std::size_t i = 0; i < history.count; ++i) {
         const RecordFigures figures = snapshot_figures(history, i);
         const std::int64_t time = history.entries[i].time;
-        offer_peak(peaks.average, figures.overall.rating, i, time);
-        for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
-            offer_peak(peaks.slots[k], figures.slots[k].rating, i, time);
-            had_battles[k] = had_battles[k] || figures.slots[k].battles > 0;
+        if (figures.overall.battles > 0) {
+            offer_peak(peaks.average, figures.overall.rating, i, time);
         }
-    }
-    for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
-        if (!had_battles[k]) {
-            peaks.slots[k] = {};
+        for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
+            if (figures.slots[k].battles > 0) {
+                offer_peak(peaks.slots[k], figures.slots[k].rating, i, time);
+            }
         }
     }
     return peaks;

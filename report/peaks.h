@@ -1,6 +1,9 @@
-// The highest ratings a history reached: for the average rating and for
-// each shown slot that ever had battles, the highest rating in any
-// snapshot and the first snapshot that holds it.
+// The highest ratings a history reached by play: for each shown slot, its
+// highest rating in any snapshot where its battles are above zero, and the
+// first snapshot that holds it; for the average rating, its highest in any
+// snapshot whose total battles are above zero. A fresh file's 1500 is no
+// peak, nor a slot's rating before it is played: a slot never played has
+// none, and the average none where no snapshot has battles.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +14,7 @@
 #include "report/wide_integer.h"
 
 struct Peak {
-    bool held;          // false: no snapshot, or a slot that never had battles
+    bool held;          // false: never played (no snapshot with battles)
     WideInteger rating; // the rest holds only when held
     std::size_t index;  // the first snapshot with that rating
     std::int64_t time;  // its time

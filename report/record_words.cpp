@@ -50,6 +50,9 @@ constexpr RecordRow WORDS[] = {
     {RecordWord::start, {"start", {"Start", "開始"}}},
     {RecordWord::end, {"end", {"End", "終了"}}},
     {RecordWord::snapshots, {"snapshots", {"Snapshots", "スナップショット数"}}},
+    {RecordWord::rating_points, {"rating_points", {"Rating points", "RP収支"}}},
+    {RecordWord::hour, {"hour", {"hour", "時間"}}},
+    {RecordWord::hours, {"hours", {"hours", "時間"}}},
 };
 // clang-format on
 

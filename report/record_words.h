@@ -61,7 +61,9 @@ enum class RecordWord : unsigned char {
     disconnection,
     // The evening: runs of wins or losses (signed), the longest win run of
     // a history and the best of a session, a highest rating, the restarts
-    // inside a session, and the columns of a row per session.
+    // inside a session, and the columns of a row per session; a session's
+    // rating points (the sum of every character's rating changes), and the
+    // gap that ends a session in hours.
     streak,
     longest_win_run,
     best_win_streak,
@@ -70,9 +72,12 @@ enum class RecordWord : unsigned char {
     start,
     end,
     snapshots,
+    rating_points,
+    hour,
+    hours,
 };
 
-inline constexpr std::size_t RECORD_WORD_COUNT = 41;
+inline constexpr std::size_t RECORD_WORD_COUNT = 44;
 
 // The word's fixed ASCII code, the same in every language ("battles"); ""
 // past the last word.

@@ -132,6 +132,9 @@ watch_sample() {
     echo
     watch_sample
     (cd game && sample --history kept)
+    echo 'The evening as one session, its rating points beside the average:'
+    echo
+    (cd game && sample --history --sessions kept)
     echo 'For a spreadsheet (the first nine of its 64 columns):'
     echo
     printf '    $ quillmere-report --history --csv backups > history.csv\n'

@@ -200,14 +200,16 @@ std::string sessions_csv_of(const History& history, std::int64_t gap, std::size_
 
 const std::string SESSIONS_HEADER =
     "\xEF\xBB\xBFstart,end,snapshots,restarts,battles,wins,losses,draws,disconnections,"
-    "win_rate,average_rating_before,average_rating_after,best_win_streak\r\n";
+    "win_rate,average_rating_before,average_rating_after,best_win_streak,rating_points\r\n";
 
 } // namespace
 
 TEST(SessionsCsv, OneRowPerSessionAfterTheFixedHeader)
 {
     // Slot 0 plays every battle; its rating is the average. An evening of
-    // three saves and a fresh file, then after a gap one of nothing played.
+    // three saves and a fresh file, then after a gap one of nothing played:
+    // only the evening played, so it alone has a row. Its rating points are
+    // its steps' slot changes (+16, -6, +8), not the average's move (+16).
     const std::int64_t evening = std::int64_t{20} * 3600; // 2024-03-01T20:00:00Z
     const std::vector<Snap> snaps = {
         {0, 10, 10, 0, 0, 20, 1500, 0, 1500},
@@ -220,22 +222,22 @@ TEST(SessionsCsv, OneRowPerSessionAfterTheFixedHeader)
     SnapshotSet set;
     read_set(set, snaps);
     const std::string csv = sessions_csv_of(set.history, SESSION_GAP_SECONDS, 1 << 16);
-    EXPECT_EQ(csv,
-              SESSIONS_HEADER +
-                  "2024-03-01T00:00:00Z,2024-03-01T00:00:00Z,1,0,0,0,0,0,0,0.00,1500,1500,0\r\n"
-                  "2024-03-01T20:00:00Z,2024-03-01T20:30:00Z,4,1,6,3,1,1,1,50.00,1500,1516,2\r\n"
-                  "2024-03-02T01:00:00Z,2024-03-02T01:00:00Z,1,0,0,0,0,0,0,0.00,1516,1516,0\r\n");
+    EXPECT_EQ(
+        csv,
+        SESSIONS_HEADER +
+            "2024-03-01T20:00:00Z,2024-03-01T20:30:00Z,4,1,6,3,1,1,1,50.00,1500,1516,2,18\r\n");
     for (const std::size_t capacity : {1, 2, 5, 64, 1000}) {
         SCOPED_TRACE(capacity);
         EXPECT_EQ(sessions_csv_of(set.history, SESSION_GAP_SECONDS, capacity), csv);
     }
     const auto records = read_rfc4180(csv.substr(3));
     ASSERT_TRUE(records.has_value());
-    EXPECT_EQ(records->size(), 4u);
+    EXPECT_EQ(records->size(), 2u);
     // The evening's saves are ten minutes apart: a gap of ten minutes keeps
-    // them together, one second less splits them.
-    EXPECT_EQ(read_rfc4180(sessions_csv_of(set.history, 600, 7).substr(3))->size(), 4u);
-    EXPECT_EQ(read_rfc4180(sessions_csv_of(set.history, 599, 64).substr(3))->size(), 7u);
+    // them together, one second less splits them, and the session of the
+    // fresh file alone (a restart) played nothing.
+    EXPECT_EQ(read_rfc4180(sessions_csv_of(set.history, 600, 7).substr(3))->size(), 2u);
+    EXPECT_EQ(read_rfc4180(sessions_csv_of(set.history, 599, 64).substr(3))->size(), 4u);
 
     SnapshotSet none;
     read_set(none, {});

@@ -170,3 +170,37 @@ TEST(MatchStep, EachResultHasItsWord)
     }
     EXPECT_STREQ(record_word_code(match_result_word(static_cast<MatchResult>(4))), "");
 }
+
+TEST(MatchStep, TheCharacterOfAStepOfAnyNumberOfMatches)
+{
+    struct Row {
+        const char* what;
+        std::int64_t battles;        // the whole record's rise
+        std::vector<SlotRise> slots; // each also gains 8 RP
+        bool known;
+        std::size_t shown;
+    };
+    const Row rows[] = {
+        {"two wins with one character", 2, {{3, 2}}, true, 3},
+        {"one match", 1, {{0, 1}}, true, 0},
+        {"the last shown slot", 1, {{SHOWN_SLOT_COUNT - 1, 1}}, true, SHOWN_SLOT_COUNT - 1},
+        {"two characters: the last one stays", 2, {{1, 1}, {4, 1}}, false, 0},
+        {"no slot rose", 1, {}, false, 0},
+        {"a restart", -5, {{2, 1}}, false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const RecordFigures before = evening();
+        RecordFigures after = before;
+        after.overall.battles += row.battles;
+        for (const SlotRise& rise : row.slots) {
+            after.slots[rise.shown].battles += rise.battles;
+        }
+        const StepCharacter character = step_character(step_between(before, after));
+        EXPECT_EQ(character.known, row.known);
+        if (row.known) {
+            EXPECT_EQ(character.shown, row.shown);
+            EXPECT_EQ(character.slot, SHOWN_SLOTS[row.shown]);
+        }
+    }
+}

@@ -69,7 +69,9 @@ def summed(changes):
 
 
 def sessions(snapshots, gap, utc_text):
-    """The sessions as --history --json gives them."""
+    """The sessions as --history --json gives them: those whose battles rose.
+    A session's rating points: every shown slot's rating change, summed over
+    its steps that are not restarts."""
     out = []
     first = 0
     while first < len(snapshots):
@@ -77,7 +79,7 @@ def sessions(snapshots, gap, utc_text):
         while last + 1 < len(snapshots) and snapshots[last + 1][1] - snapshots[last][1] <= gap:
             last += 1
         before = max(first - 1, 0)
-        changes, played, restarts = [], set(), 0
+        changes, played, restarts, points = [], set(), 0, 0
         for i in range(before + 1, last + 1):
             if is_restart(snapshots, i):
                 restarts += 1
@@ -85,15 +87,21 @@ def sessions(snapshots, gap, utc_text):
             changes.append(expected_changes(snapshots[i - 1][2], snapshots[i][2]))
             old, new = fields(snapshots[i - 1][2])[1], fields(snapshots[i][2])[1]
             played |= {k for k in SHOWN if new[k][1] > old[k][1]}
+            points += sum(new[k][0] - old[k][0] for k in SHOWN)
+        change = summed(changes)
+        if change["total_battles"] <= 0:
+            first = last + 1
+            continue
         start_records, start_average = fields(snapshots[before][2])[1:]
         end_records, end_average = fields(snapshots[last][2])[1:]
         out.append({
             "start": utc_text(snapshots[first][1]), "end": utc_text(snapshots[last][1]),
             "snapshots": last - first + 1, "restarts": restarts,
             "best_win_streak": runs(snapshots, before, last)[1],
-            "change": summed(changes),
+            "change": change,
             "average_rating_before": start_average, "average_rating_before_text": str(start_average),
             "average_rating_after": end_average, "average_rating_after_text": str(end_average),
+            "rating_points": points,
             "characters": [{"slot": k, "name": NAMES[k], "rating_before": start_records[k][0],
                             "rating_after": end_records[k][0]} for k in SHOWN if k in played],
         })
@@ -112,16 +120,19 @@ def streaks(snapshots, utc_text):
 
 
 def peaks(snapshots, utc_text):
+    """Reached by play: the average's from snapshots with battles, a slot's
+    from those where its battles are above zero."""
     average, slots = None, []
     for i, (_, time, data, _) in enumerate(snapshots):
-        rating = fields(data)[2]
-        if average is None or rating > average["rating"]:
+        totals, _, rating = fields(data)
+        if totals[0] > 0 and (average is None or rating > average["rating"]):
             average = {"rating": rating, "rating_text": str(rating), "time": utc_text(time)}
     for k in SHOWN:
         records = [fields(data)[1][k] for _, _, data, _ in snapshots]
-        if not any(record[1] > 0 for record in records):
+        played = [i for i in range(len(records)) if records[i][1] > 0]
+        if not played:
             continue
-        best = max(range(len(records)), key=lambda i: (records[i][0], -i))
+        best = max(played, key=lambda i: (records[i][0], -i))
         slots.append({"slot": k, "name": NAMES[k], "rating": records[best][0],
                       "time": utc_text(snapshots[best][1])})
     return {"average_rating": average, "slots": slots}
@@ -130,11 +141,12 @@ def peaks(snapshots, utc_text):
 def sessions_csv_rows(snapshots, gap, utc_text):
     rows = [["start", "end", "snapshots", "restarts", "battles", "wins", "losses", "draws",
              "disconnections", "win_rate", "average_rating_before", "average_rating_after",
-             "best_win_streak"]]
+             "best_win_streak", "rating_points"]]
     for s in sessions(snapshots, gap, utc_text):
         played = [s["change"][name] for name in TOTALS]
         rows.append([s["start"], s["end"], str(s["snapshots"]), str(s["restarts"])] +
                     [str(n) for n in played] +
                     [percent(played[1], played[0], 2), s["average_rating_before_text"],
-                     s["average_rating_after_text"], str(s["best_win_streak"])])
+                     s["average_rating_after_text"], str(s["best_win_streak"]),
+                     str(s["rating_points"])])
     return rows

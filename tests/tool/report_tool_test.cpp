@@ -604,7 +604,7 @@ TEST_F(ReportTool, HistoryOfCopies)
               "            1544\n"
               "2024-05-01 22:30       43    22      19      1               1     51.16"
               "            1565  Battles +3, Wins +2, Average rating +21; Characters played: "
-              "鴇ヶ峰 瑛士 +18\n"
+              "鴇ヶ峰 瑛士 1600 → 1618\n"
               "2024-05-02 19:00        2     1       1      0               0     50.00"
               "            1516  restart\n"
               "\n"
@@ -613,28 +613,32 @@ TEST_F(ReportTool, HistoryOfCopies)
               "Peak: Average rating 1565, 2024-05-01 22:30\n"
               "Peak: 鴇ヶ峰 瑛士 1618, 2024-05-01 22:30\n"
               "Peak: 澪那 1516, 2024-05-02 19:00\n"
-              "Peak: グラディナ 1500, 2024-05-02 19:00\n"
+              "Peak: グラディナ 987, 2024-05-01 20:15\n"
               "Peak: 鴇ヶ峰 葉月 1550, 2024-05-01 20:15\n");
-    // A row per session: the evening of two copies, and a fresh file the
-    // next day whose step is a restart.
+    // A row per session that played: the evening of two copies, with its
+    // rating points; not the fresh file the next day, whose step is a
+    // restart and plays nothing.
     const ProgramRun sessions = run({"--history", "--sessions", "."});
     EXPECT_EQ(sessions.exit_code, 0) << sessions.errors;
     EXPECT_EQ(sessions.output,
               "Start             End               Snapshots  Restarts  Battles  Wins  Losses  "
-              "Draws  Disconnections  Win rate  Average rating  Best win streak  Characters "
-              "played\n"
+              "Draws  Disconnections  Win rate  Average rating  Best win streak  Rating points  "
+              "Characters played\n"
               "2024-05-01 20:15  2024-05-01 22:30          2         0        3     2       1  "
-              "    0               0     66.67  1544 → 1565                   0  鴇ヶ峰 瑛士 "
-              "1600 → 1618\n"
-              "2024-05-02 19:00  2024-05-02 19:00          1         1        0     0       0  "
-              "    0               0      0.00  1565 → 1516                   0\n");
+              "    0               0     66.67  1544 → 1565                   0            +18  "
+              "鴇ヶ峰 瑛士 1600 → 1618\n");
     // A gap of two hours and a quarter to the minute keeps the evening
-    // together; one second less splits it.
-    const auto count_lines = [](const std::string& text) {
-        return std::count(text.begin(), text.end(), '\n');
+    // together; one second less splits it, into a first snapshot alone
+    // (no row) and a save that played.
+    const auto row_of = [&](const std::vector<std::string>& arguments) {
+        const std::string out = run(arguments).output;
+        const std::size_t row = out.find('\n') + 1;
+        return out.substr(row, 34) + std::to_string(std::count(out.begin(), out.end(), '\n'));
     };
-    EXPECT_EQ(count_lines(run({"--history", "--sessions", "--gap=2.25", "."}).output), 3);
-    EXPECT_EQ(count_lines(run({"--history", "--sessions", "--gap", "2.2497", "."}).output), 4);
+    EXPECT_EQ(row_of({"--history", "--sessions", "--gap=2.25", "."}),
+              "2024-05-01 20:15  2024-05-01 22:302");
+    EXPECT_EQ(row_of({"--history", "--sessions", "--gap", "2.2497", "."}),
+              "2024-05-01 22:30  2024-05-01 22:302");
 #endif
     // The rows, a blank line, the streak, the longest win run and five peaks.
     EXPECT_EQ(std::count(clean.output.begin(), clean.output.end(), '\n'), 12);

@@ -127,7 +127,19 @@ def session_after(images):
     total["changed"] = any(total[k] for k in ("total_battles", "total_wins", "total_losses",
                                               "total_draws", "total_disconnects",
                                               "average_rating")) or bool(total["slots"])
-    return total
+    return with_points(total)
+
+
+def with_points(session):
+    """A session's changes with its rating points: the sum of every slot's
+    rating change over its steps that are not restarts (here the sum of
+    its stretches' slot changes)."""
+    return dict(session, rating_points=sum(s["rating"] for s in session["slots"]))
+
+
+def summary_of(session):
+    """The summary of a session: null when no battles rose in it."""
+    return session if session["total_battles"] > 0 else None
 
 
 def runs_after(images):
@@ -424,8 +436,8 @@ def evening(command, root, rng, expect):
            [["kept", "start", "time"],
             ["changes", "kept", "restart", "session", "streak", "time"], ["summary", "time"],
             ["changes", "kept", "restart", "session", "streak", "time"], ["summary", "time"]])
-    first = with_best(expected_changes(images[0], images[1]), images[:2])
-    second = with_best(expected_changes(images[1], images[2]), images[1:])
+    first = with_best(with_points(expected_changes(images[0], images[1])), images[:2])
+    second = with_best(with_points(expected_changes(images[1], images[2])), images[1:])
     if len(events) == 5:
         expect("evening: a session of its first save", events[1]["session"], first)
         expect("evening: its summary at the gap", events[2]["summary"], first)
@@ -434,8 +446,8 @@ def evening(command, root, rng, expect):
     history = subprocess.run(command + ["--history", "--json"] + gap + ["kept"], cwd=folder,
                              capture_output=True, timeout=120)
     sessions = parse(history.stdout).get("sessions", []) if history.returncode == 0 else []
-    played = [s["change"] for s in sessions if s["change"]["total_battles"] > 0]
-    expect("evening: the folder read back", played,
+    expect("evening: the folder read back, the sessions that played",
+           [s["change"] for s in sessions],
            [expected_changes(images[0], images[1]), expected_changes(images[1], images[2])])
     # Started again within the gap of the newest copy: the session goes on.
     code, lines, errors, _ = watch(command, folder, 0, extra=gap)
@@ -449,7 +461,7 @@ def evening(command, root, rng, expect):
     path.write_bytes(images[3])
     code, lines, errors, _ = watch(command, folder, 0, extra=gap)
     events = [parse(line) for line in lines]
-    after = with_best(expected_changes(images[2], images[3]), images[2:])
+    after = with_best(with_points(expected_changes(images[2], images[3])), images[2:])
     expect("evening: after the gap, the state kept",
            (folder / "kept" / events[0].get("kept", "")).read_bytes() == images[3]
            if events and events[0].get("kept") else None, True)

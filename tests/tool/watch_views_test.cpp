@@ -59,9 +59,9 @@ TEST(WatchViews, OneMatchIsItsResultAndAnythingElseItsChanges)
     };
     const Case cases[] = {
         {"a win by one character", figures(11, 6, 5, 0, {{0, 1510, 11, 6, 5}}),
-         "Win: 鴇ヶ峰 瑛士 1500 → 1510"},
+         "Win 鴇ヶ峰 瑛士 1500 → 1510 (+10)"},
         {"a loss by another", figures(11, 5, 6, 0, {{0, 1500, 10, 5, 5}, {3, 1490, 1, 0, 1}}),
-         "Loss: 瑞葉 1500 → 1490"},
+         "Loss 瑞葉 1500 → 1490 (-10)"},
         {"a disconnection, no character's battles rose",
          figures(11, 5, 5, 1, {{0, 1500, 10, 5, 5}}), "Disconnection"},
         {"a loss where two characters' battles rose",
@@ -85,8 +85,9 @@ TEST(WatchViews, OneMatchIsItsResultAndAnythingElseItsChanges)
     }
 }
 
-// The session leaves out the disconnections; code page 932 lines are the
-// same line converted, ended by CR LF.
+// The session leads with its rating points (a character's +10 while the
+// average, here unmoved, says 0) and leaves out the disconnections; code
+// page 932 lines are the same line converted, ended by CR LF.
 TEST(WatchViews, SessionAndCodePage932)
 {
     const RecordFigures after = figures(11, 6, 5, 1, {{0, 1510, 11, 6, 5}});
@@ -94,7 +95,8 @@ TEST(WatchViews, SessionAndCodePage932)
     const SnapshotStep step = step_between(BEFORE, after);
     const std::string line =
         watch_change_line({false, false}, 0, BEFORE, after, step, session, {1, 1}, nullptr);
-    EXPECT_NE(line.find("  Session: Battles +1, Wins +1, Losses 0, Draws 0, Average rating 0"),
+    EXPECT_NE(line.find("  Session: Rating points +10, Battles +1, Wins +1, Losses 0, Draws 0, "
+                        "Average rating 0"),
               std::string::npos)
         << line;
     const std::string cp932 =
@@ -136,4 +138,25 @@ TEST(WatchViews, TheStreakFromTwoEitherWay)
     EXPECT_NE(json.find("\"restart\": false, \"streak\": -2, \"session\": {"), std::string::npos)
         << json;
     EXPECT_NE(json.find("\"best_win_streak\": 4}, \"kept\": null}"), std::string::npos) << json;
+}
+
+// The summary is the session's as a line shows it, with its rating points;
+// a session in which nothing was played says so, and is null in JSON.
+TEST(WatchViews, TheSummaryOfASessionThatPlayedOrNot)
+{
+    const RecordFigures after = figures(12, 7, 5, 0, {{0, 1514, 11, 6, 5}, {10, 1514, 1, 1, 0}});
+    const RecordFigures played = figures_difference(after, BEFORE);
+    std::string text = watch_summary_line({false, false}, 0, played, 2);
+    EXPECT_NE(text.find("  Summary: Rating points +28, Battles +2, Wins +2,"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(", Best win streak 2" + std::string(LINE_END)), std::string::npos) << text;
+    const std::string json = watch_summary_line({true, false}, 0, played, 2);
+    EXPECT_NE(json.find("\"rating_points\": 28, \"best_win_streak\": 2}}"), std::string::npos)
+        << json;
+
+    const RecordFigures nothing{};
+    text = watch_summary_line({false, false}, 0, nothing, 0);
+    EXPECT_EQ(text.substr(text.find("  ")), "  Summary: no battles" + std::string(LINE_END));
+    EXPECT_NE(watch_summary_line({true, false}, 0, nothing, 0).find("\"summary\": null}"),
+              std::string::npos);
 }
