@@ -129,6 +129,83 @@ void sort_entries(const History& history, Compare compare)
     }
 }
 
+// Insertion sort of entries[begin ... end - 1]: for the few entries a
+// radix pass leaves together.
+void insertion_sort(const History& history, Compare compare, std::size_t begin, std::size_t end)
+{
+    HistoryEntry* entries = history.entries;
+    for (std::size_t i = begin + 1; i < end; ++i) {
+        if (compare(history, entries[i - 1], entries[i]) <= 0) {
+            continue;
+        }
+        const HistoryEntry moving = entries[i];
+        std::size_t j = i;
+        do {
+            entries[j] = entries[j - 1];
+            --j;
+        } while (j > begin && compare(history, moving, entries[j - 1]) < 0);
+        entries[j] = moving;
+    }
+}
+
+// Sorts entries[begin ... end - 1] by key, then the history's order
+// (compare_key_then_order), in place: the keys are well mixed, so a radix
+// pass on the key's next 8 bits (from the top: `shift`) leaves few entries
+// together, which a second pass or an insertion sort finishes; each entry
+// moves about twice, where a heap sort moves it once a level. Copies of one
+// image share every bit and end in a heap sort.
+void sort_by_key(const History& history, std::size_t begin, std::size_t end, int shift)
+{
+    constexpr std::size_t FEW = 24;
+    if (end - begin <= FEW) {
+        insertion_sort(history, compare_key_then_order, begin, end);
+        return;
+    }
+    if (shift < 0) {
+        History part = history;
+        part.entries += begin;
+        part.count = end - begin;
+        sort_entries(part, compare_key_then_order);
+        return;
+    }
+    HistoryEntry* entries = history.entries;
+    const auto digit = [shift](const HistoryEntry& entry) {
+        return static_cast<std::size_t>(entry.key >> shift & 0xFF);
+    };
+    std::size_t bucket_end[256] = {};
+    for (std::size_t i = begin; i < end; ++i) {
+        ++bucket_end[digit(entries[i])];
+    }
+    std::size_t next[256];
+    std::size_t at = begin;
+    for (std::size_t b = 0; b < 256; ++b) {
+        next[b] = at;
+        at += bucket_end[b];
+        bucket_end[b] = at;
+    }
+    // Each entry swapped straight into its bucket.
+    for (std::size_t b = 0; b < 256; ++b) {
+        while (next[b] < bucket_end[b]) {
+            const std::size_t d = digit(entries[next[b]]);
+            if (d == b) {
+                ++next[b];
+                continue;
+            }
+            HistoryEntry& there = entries[next[d]++];
+            const HistoryEntry moving = there;
+            there = entries[next[b]];
+            entries[next[b]] = moving;
+        }
+    }
+    std::size_t from = begin;
+    for (std::size_t b = 0; b < 256; ++b) {
+        if (bucket_end[b] - from > 1) {
+            sort_by_key(history, from, bucket_end[b], shift - 8);
+        }
+        from = bucket_end[b];
+    }
+}
+
 // Whether the entries are already in the history's order, each offered
 // just after the one before: a folder's kept names listed by name are.
 bool in_order_as_offered(const History& history)
@@ -318,7 +395,7 @@ std::size_t order_history(History& history)
     HistoryEntry* entries = history.entries;
     const bool in_order = in_order_as_offered(history);
     const std::uint32_t first = history.count > 0 ? entries[0].source : 0;
-    sort_entries(history, compare_key_then_order);
+    sort_by_key(history, 0, history.count, 56);
     for (std::size_t i = 0; i < history.count; ++i) {
         entries[i].restore = i > 0 && entries[i - 1].key == entries[i].key ? REPEAT : 0;
     }
