@@ -152,16 +152,18 @@ void insertion_sort(const History& history, Compare compare, std::size_t begin, 
 // (compare_key_then_order), in place: the keys are well mixed, so a radix
 // pass on the key's next 8 bits (from the top: `shift`) leaves few entries
 // together, which a second pass or an insertion sort finishes; each entry
-// moves about twice, where a heap sort moves it once a level. Copies of one
-// image share every bit and end in a heap sort.
+// moves about twice, where a heap sort moves it once a level. What two
+// passes leave together (copies of one image share every bit) ends in a
+// heap sort, so the stack holds at most two passes' counts.
 void sort_by_key(const History& history, std::size_t begin, std::size_t end, int shift)
 {
     constexpr std::size_t FEW = 24;
+    constexpr int LAST_PASS = 48;
     if (end - begin <= FEW) {
         insertion_sort(history, compare_key_then_order, begin, end);
         return;
     }
-    if (shift < 0) {
+    if (shift < LAST_PASS) {
         History part = history;
         part.entries += begin;
         part.count = end - begin;
@@ -172,12 +174,12 @@ void sort_by_key(const History& history, std::size_t begin, std::size_t end, int
     const auto digit = [shift](const HistoryEntry& entry) {
         return static_cast<std::size_t>(entry.key >> shift & 0xFF);
     };
-    std::size_t bucket_end[256] = {};
+    std::uint32_t bucket_end[256] = {};
     for (std::size_t i = begin; i < end; ++i) {
         ++bucket_end[digit(entries[i])];
     }
-    std::size_t next[256];
-    std::size_t at = begin;
+    std::uint32_t next[256];
+    auto at = static_cast<std::uint32_t>(begin);
     for (std::size_t b = 0; b < 256; ++b) {
         next[b] = at;
         at += bucket_end[b];

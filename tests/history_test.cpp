@@ -435,6 +435,41 @@ TEST(History, SetsOfCopiesGiveTheirOrderAndSteps)
     }
 }
 
+// Hundreds of copies, many of one image and each other image twice, offered
+// in three orders: the same snapshots in time order each time, one of each
+// image, as few sets of copies show (their sorting takes other paths).
+TEST(History, ManyCopiesGiveOneOrder)
+{
+    std::vector<Copy> copies;
+    for (int i = 0; i < 300; ++i) {
+        const Play play = {100 + i, 50 + i / 2, 40 + i, 1500 + i, 6, 1490, 0};
+        copies.push_back({"a" + std::to_string(i) + ".sav", T + 60 * i, play});
+        copies.push_back({"b" + std::to_string(i) + ".sav", T + 60 * i + 30, play});
+    }
+    for (int i = 0; i < 40; ++i) {
+        copies.push_back(
+            {"same" + std::to_string(i) + ".sav", T + 7 * i, {1, 1, 1, 1511, 0, 1490, 3}});
+    }
+    std::vector<std::string> first_order;
+    for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(variant);
+        std::vector<Copy> offered = copies;
+        if (variant == 1) {
+            std::reverse(offered.begin(), offered.end());
+        } else if (variant == 2) {
+            std::rotate(offered.begin(), offered.begin() + 333, offered.end());
+        }
+        const Read read = read_history(offered);
+        ASSERT_EQ(read.order.size(), 301u);
+        EXPECT_EQ(read.order[0], "same0.sav @" + std::to_string(T));
+        for (int i = 0; i < 300; ++i) {
+            EXPECT_EQ(read.order[1 + i],
+                      "a" + std::to_string(i) + ".sav @" + std::to_string(T + 60 * i));
+        }
+        EXPECT_EQ(read.dropped, 339u);
+    }
+}
+
 // The caller's storage: a full one refuses without a change; copied into a
 // larger one, the history goes on.
 TEST(History, FullStorageRefusesAndGrowsByCopying)
