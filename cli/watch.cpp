@@ -172,7 +172,7 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
     const History& history = watch.seen.history;
     std::string name;
     bool in_folder = false;
-    std::size_t index = history.count;
+    std::size_t index = 0;
     if (history.count > 0 && history.entries[history.count - 1].key == snapshot_key(bytes)) {
         // Started on the state the folder's newest copy holds: nothing new.
         index = history.count - 1;

@@ -116,16 +116,17 @@ std::size_t write_full_digits(WideInteger value, char (&text)[NUMBER_TEXT_SIZE])
         std::size_t start = sizeof digits;
         auto small = static_cast<std::uint32_t>(value.low);
         while (small >= 100) {
-            const std::uint32_t pair = small % 100;
+            const std::size_t pair = 2 * std::size_t{small % 100};
             small /= 100;
             start -= 2;
-            digits[start] = PAIRS[2 * pair];
-            digits[start + 1] = PAIRS[2 * pair + 1];
+            digits[start] = PAIRS[pair];
+            digits[start + 1] = PAIRS[pair + 1];
         }
         if (small >= 10) {
+            const std::size_t pair = 2 * std::size_t{small};
             start -= 2;
-            digits[start] = PAIRS[2 * small];
-            digits[start + 1] = PAIRS[2 * small + 1];
+            digits[start] = PAIRS[pair];
+            digits[start + 1] = PAIRS[pair + 1];
         } else {
             digits[--start] = static_cast<char>('0' + small);
         }

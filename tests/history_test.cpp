@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -184,9 +183,7 @@ TEST(History, SetsOfCopiesGiveTheirOrderAndSteps)
     const Play slot_fell = {13, 9, 3, 1540, 6, 1490, 0};
     // Kept names a second apart from T, as a watch keeps them.
     const auto at = [](int second) {
-        char name[40];
-        std::snprintf(name, sizeof name, "Rating-20240301T0000%02dZ.sav", second);
-        return std::string(name);
+        return "Rating-20240301T00000" + std::to_string(second) + "Z.sav";
     };
     const auto when = [](int second) { return " @" + std::to_string(T + second); };
     const Row rows[] = {
@@ -441,16 +438,17 @@ TEST(History, SetsOfCopiesGiveTheirOrderAndSteps)
 TEST(History, ManyCopiesGiveOneOrder)
 {
     std::vector<Copy> copies;
+    const auto minute = [](std::int64_t i) { return T + 60 * i; };
     for (int i = 0; i < 300; ++i) {
         const Play play = {100 + i, 50 + i / 2, 40 + i, 1500 + i, 6, 1490, 0};
-        copies.push_back({"a" + std::to_string(i) + ".sav", T + 60 * i, play});
-        copies.push_back({"b" + std::to_string(i) + ".sav", T + 60 * i + 30, play});
+        copies.push_back({"a" + std::to_string(i) + ".sav", minute(i), play});
+        copies.push_back({"b" + std::to_string(i) + ".sav", minute(i) + 30, play});
     }
     for (int i = 0; i < 40; ++i) {
-        copies.push_back(
-            {"same" + std::to_string(i) + ".sav", T + 7 * i, {1, 1, 1, 1511, 0, 1490, 3}});
+        copies.push_back({"same" + std::to_string(i) + ".sav",
+                          T + std::int64_t{7} * i,
+                          {1, 1, 1, 1511, 0, 1490, 3}});
     }
-    std::vector<std::string> first_order;
     for (int variant = 0; variant < 3; ++variant) {
         SCOPED_TRACE(variant);
         std::vector<Copy> offered = copies;
@@ -464,7 +462,7 @@ TEST(History, ManyCopiesGiveOneOrder)
         EXPECT_EQ(read.order[0], "same0.sav @" + std::to_string(T));
         for (int i = 0; i < 300; ++i) {
             EXPECT_EQ(read.order[1 + i],
-                      "a" + std::to_string(i) + ".sav @" + std::to_string(T + 60 * i));
+                      "a" + std::to_string(i) + ".sav @" + std::to_string(minute(i)));
         }
         EXPECT_EQ(read.dropped, 339u);
     }
