@@ -73,7 +73,7 @@ def history_against_check(tool, root, rounds):
     print("--history --csv of 10,000 files: %.1f ms (median of %d); --check of the same files "
           "in one run: %.1f ms" % (statistics.median(histories) * 1000, rounds,
                                     statistics.median(checks) * 1000))
-    print("  ratio per round: median %.2f (interquartile range %.2f-%.2f); goal <= 1.5"
+    print("  ratio per round: median %.2f (interquartile range %.2f-%.2f); goal <= 1.3"
           % (median, low, high))
 
 

@@ -6,7 +6,6 @@
 #include "cli/copy_folder.h"
 #include "cli/figure_strings.h"
 #include "cli/system.h"
-#include "report/history.h"
 #include "report/kept_name.h"
 
 namespace {
@@ -40,47 +39,36 @@ bool prepare_kept_folder(KeptFolder& kept, std::string& error)
     }
     const std::int64_t now = current_time_seconds();
     for (const std::string& name : all) {
+        if (!is_temporary(name)) {
+            continue;
+        }
         const std::string path = path_in(kept.folder, name);
-        if (is_temporary(name)) {
-            std::string ignored;
-            FileState state{};
-            bool missing = false;
-            if (file_state(path, state, missing, ignored) &&
-                now - state.modified_seconds >= STALE_TEMPORARY_SECONDS) {
-                remove_file(path, ignored);
-            }
-        } else if (is_copy_name(name)) {
-            unsigned char bytes[RATING_IMAGE_SIZE];
-            if (holds_image(path, bytes)) {
-                kept.keys.insert(snapshot_key(bytes));
-            }
+        std::string ignored;
+        FileState state{};
+        bool missing = false;
+        if (file_state(path, state, missing, ignored) &&
+            now - state.modified_seconds >= STALE_TEMPORARY_SECONDS) {
+            remove_file(path, ignored);
         }
     }
     kept.ready = true;
     return true;
 }
 
-KeepOutcome keep_snapshot(KeptFolder& kept, const unsigned char* bytes,
-                          std::int64_t modified_seconds, bool again, std::string& name,
-                          std::string& error)
+KeepOutcome keep_snapshot(KeptFolder& kept, const unsigned char* bytes, std::int64_t seconds,
+                          std::string& name, std::string& error)
 {
     if (!prepare_kept_folder(kept, error)) {
         return KeepOutcome::failed;
     }
-    const std::uint64_t key = snapshot_key(bytes);
-    if (kept.keys.contains(key) && !again) {
-        return KeepOutcome::already_there;
-    }
     // Unique to this process: two watches may keep into one folder.
     const std::string process = "." + std::to_string(process_id());
-    // The name of its time, then -2, -3 ... while a name holds other bytes.
-    // A restore goes past its own bytes kept earlier in the second too, so
-    // that it comes after the reset it follows; kept after another state of
-    // the second, it is already there.
-    bool after_other = false;
-    for (std::uint32_t number = 1; number < 10000; ++number) {
+    // Past the names this watch has kept in the second: the states after
+    // them come after them.
+    const std::uint32_t first = kept.last_second == seconds ? kept.last_number + 1 : 1;
+    for (std::uint32_t number = first; number < first + 10000; ++number) {
         char text[KEPT_NAME_MAX_LENGTH];
-        const std::size_t length = write_kept_name(modified_seconds, number, text, sizeof text);
+        const std::size_t length = write_kept_name(seconds, number, text, sizeof text);
         if (length == 0) {
             error = english(RecordWord::time_out_of_range);
             return KeepOutcome::failed;
@@ -89,24 +77,22 @@ KeepOutcome keep_snapshot(KeptFolder& kept, const unsigned char* bytes,
         // ".Rating-...Z.PID.tmp": the name without ".sav", hidden where a dot hides it.
         std::string temporary(1, '.');
         temporary.append(name, 0, name.size() - 4).append(process).append(".tmp");
-        switch (write_new_file(kept.folder, name, temporary, bytes, RATING_IMAGE_SIZE, error)) {
-        case WriteResult::written:
-            kept.keys.insert(key);
-            return KeepOutcome::kept;
-        case WriteResult::failed:
+        const WriteResult written =
+            write_new_file(kept.folder, name, temporary, bytes, RATING_IMAGE_SIZE, error);
+        if (written == WriteResult::failed) {
             return KeepOutcome::failed;
-        case WriteResult::name_taken:
-            break;
+        }
+        kept.last_second = seconds;
+        kept.last_number = number;
+        if (written == WriteResult::written) {
+            return KeepOutcome::kept;
         }
         // The name may hold these very bytes, kept by another watch.
         unsigned char there[RATING_IMAGE_SIZE];
-        const bool same = holds_image(path_in(kept.folder, name), there) &&
-                          std::memcmp(there, bytes, RATING_IMAGE_SIZE) == 0;
-        if (same && (!again || after_other)) {
-            kept.keys.insert(key);
+        if (holds_image(path_in(kept.folder, name), there) &&
+            std::memcmp(there, bytes, RATING_IMAGE_SIZE) == 0) {
             return KeepOutcome::already_there;
         }
-        after_other = after_other || !same;
     }
     error = "no free name for its time";
     return KeepOutcome::failed;

@@ -1,7 +1,6 @@
 #include "cli/watch.h"
 
 #include <cstring>
-#include <unordered_set>
 
 #include "cli/figure_strings.h"
 #include "cli/kept_files.h"
@@ -14,6 +13,7 @@
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"
 #include "report/history.h"
+#include "report/peaks.h"
 #include "report/sessions.h"
 #include "report/utc_time.h"
 
@@ -36,23 +36,22 @@ struct Watch {
     Overlay overlay; // with overlaying
     OverlayFigures shown{};
     // The last snapshot reported, from the first valid read on (once
-    // started), and the keys of all reported, which tell a restored backup.
+    // started), and its time: its kept name's.
     unsigned char last[RATING_IMAGE_SIZE] = {};
     RecordFigures last_figures{};
-    std::unordered_set<std::uint64_t> reported;
-    // The session: the figures where its current stretch began (the start,
-    // or the latest restart) and what the stretches before it added.
-    RecordFigures stretch_start{};
-    RecordFigures earlier_stretches{};
-    // The runs, and the gap that ends a session: the last snapshot's time,
-    // and whether a save has come since the session began (the first
-    // snapshot, or the first save after a gap).
-    WatchEvening evening{};
-    std::int64_t gap_seconds = SESSION_GAP_SECONDS;
     std::int64_t last_time = 0;
+    // Every state seen, after the kept folder's copies: the core's history,
+    // whose last step is each save's step, and whose newest session is the
+    // watch's.
+    SeenStates seen;
+    std::int64_t gap_seconds = SESSION_GAP_SECONDS;
     bool session_open = false;
-    // With --keep, the last session of the copies DIR already held.
-    CarriedSession carried;
+    // Keeping that failed: said once until it works again; the states not
+    // kept meanwhile, and whether the last one reported is among them (kept
+    // as soon as there is room).
+    bool keep_failing = false;
+    std::uint64_t unkept = 0;
+    bool last_unkept = false;
     // The file's state when it was last read and taken as seen (have_read:
     // valid, or invalid for RETRY_MICROSECONDS), and a changed state seen
     // once (have_candidate).
@@ -75,11 +74,6 @@ struct Watch {
     bool said = false;
     bool time_said = false; // a file time no line can carry, said once
 };
-
-RecordFigures session_of(const Watch& watch, const RecordFigures& now)
-{
-    return figures_sum(watch.earlier_stretches, figures_difference(now, watch.stretch_start));
-}
 
 // The file cannot be read as a rating file. Said once the same trouble has
 // held for RETRY_MICROSECONDS (a save being written is not trouble), or at
@@ -117,102 +111,123 @@ void readable(Watch& watch)
     }
 }
 
-// The kept file's name for the snapshot, or null when it was not saved.
-const std::string* keep(Watch& watch, const unsigned char* bytes, std::int64_t time, bool restore,
-                        std::string& name)
+std::string snapshots_not_kept(std::uint64_t count)
 {
-    if (!watch.keeping) {
-        return nullptr;
-    }
-    std::string error;
-    switch (keep_snapshot(watch.kept, bytes, time, restore, name, error)) {
-    case KeepOutcome::kept:
-        return &name;
-    case KeepOutcome::already_there:
-        return nullptr;
-    case KeepOutcome::failed:
-        break;
-    }
-    report_error(watch.kept.folder + ": cannot keep the snapshot: " + error);
-    return nullptr;
+    return std::to_string(count) + (count == 1 ? " snapshot" : " snapshots") + " not kept";
 }
 
-// A valid image with other bytes than the last: its line, and its copy kept.
-bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck& check,
-                     std::int64_t time)
+// Keeps a state under the kept name of `time`; true with its name there.
+// A failure is said once, until keeping works again, which says how many
+// states were not kept meanwhile.
+bool keep(Watch& watch, const unsigned char* bytes, std::int64_t time, std::string& name)
 {
-    if (!utc_time_in_range(time)) {
+    std::string error;
+    if (keep_snapshot(watch.kept, bytes, time, name, error) == KeepOutcome::failed) {
+        if (!watch.keep_failing) {
+            report_error(watch.kept.folder + ": cannot keep the snapshot: " + error);
+            watch.keep_failing = true;
+        }
+        return false;
+    }
+    if (watch.keep_failing) {
+        watch.keep_failing = false;
+        report_error(watch.kept.folder + ": keeping again; " + snapshots_not_kept(watch.unkept));
+        watch.unkept = 0;
+    }
+    return true;
+}
+
+// While keeping fails, the state last reported is tried again at each look.
+void keep_again(Watch& watch)
+{
+    if (!watch.last_unkept) {
+        return;
+    }
+    --watch.unkept;
+    std::string name;
+    if (keep(watch, watch.last, watch.last_time, name)) {
+        watch.last_unkept = false;
+    } else {
+        ++watch.unkept;
+    }
+}
+
+// The time of a state: its file time, or, where that is earlier than the
+// newest state seen (a backup copied back keeps its old time), the moment
+// it is read; either way its place is after every state seen.
+std::int64_t state_time(Watch& watch, std::int64_t file_time)
+{
+    const std::int64_t now = current_time_seconds();
+    if (!utc_time_in_range(file_time)) {
         // No line or kept name can carry such a time: the moment of reading can.
         if (!watch.time_said) {
             report_error(watch.path + ": " + english(RecordWord::time_out_of_range) +
                          "; the time it was read is used");
             watch.time_said = true;
         }
-        time = current_time_seconds();
+        file_time = now;
     }
+    const History& history = watch.seen.history;
+    if (history.count > 0) {
+        const std::int64_t newest = history.entries[history.count - 1].time;
+        if (file_time < newest) {
+            file_time = now > newest ? now : newest;
+        }
+    }
+    return file_time;
+}
+
+// A valid image with other bytes than the last: its line, and its copy kept.
+bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck& check,
+                     std::int64_t file_time)
+{
+    const std::int64_t time = state_time(watch, file_time);
     const RatingImage image = rating_image_after_check(bytes, check);
     const RecordFigures figures = record_figures(image);
-    const std::uint64_t key = snapshot_key(bytes);
-    const bool repeats = watch.reported.contains(key);
-    watch.reported.insert(key);
-    SnapshotStep step{};
-    step.kind = StepKind::first;
-    if (watch.started) {
-        step = step_between(watch.last_figures, figures, repeats);
-    }
-    // A restore is kept again under its own time, so that the folder's
-    // history reads it as the watch did.
-    const bool restore = repeats && step.kind == StepKind::restart &&
-                         !(figures.overall.battles < watch.last_figures.overall.battles);
+    const History& history = watch.seen.history;
     std::string name;
-    const std::string* kept = keep(watch, bytes, time, restore, name);
+    bool in_folder = false;
+    std::size_t index = 0;
+    if (history.count > 0 && history.entries[history.count - 1].key == snapshot_key(bytes)) {
+        // Started on the state the folder's newest copy holds: nothing new.
+        index = history.count - 1;
+        const SnapshotName newest = snapshot_name(history, index);
+        name.assign(reinterpret_cast<const char*>(newest.bytes), newest.length);
+        in_folder = true;
+    } else {
+        in_folder = watch.keeping && keep(watch, bytes, time, name);
+        if (!in_folder) {
+            name = unkept_name(watch.seen, time);
+        }
+        watch.unkept += watch.keeping && !in_folder ? 1 : 0;
+        watch.last_unkept = watch.keeping && !in_folder;
+        index = take_state(watch.seen, bytes, name);
+        if (index == history.count) {
+            return true; // the state before it again: no step
+        }
+    }
+    const std::string* kept = in_folder ? &name : nullptr;
+    const SeenEvening evening = evening_at_newest(watch.seen, watch.gap_seconds);
+    const RecordFigures& session = evening.session.played;
     std::string line;
     if (!watch.started) {
         line = watch_start_line(watch.format, time, image, kept);
-        watch.stretch_start = figures;
-        const CarriedSession& carried = watch.carried;
-        if (carried.found && !session_ended(carried.newest_time, time, watch.gap_seconds)) {
-            // A watch started again mid-evening: the session goes on from
-            // the newest kept copy, as the folder's history reads it.
-            watch.earlier_stretches = carried.played;
-            watch.stretch_start = carried.newest;
-            watch.evening = carried.evening;
-            const SnapshotStep since = step_between(carried.newest, figures, false);
-            if (since.kind == StepKind::restart) {
-                watch.earlier_stretches = session_of(watch, carried.newest);
-                watch.stretch_start = figures;
-            }
-            follow_evening(watch.evening, since, carried.newest_time, time);
-        }
         watch.started = true;
         // The character's peak over the kept copies too (none without --keep).
-        watch.shown = overlay_at_start(figures, watch.carried.peaks);
+        watch.shown = overlay_at_start(figures, history_peaks(history));
     } else {
-        if (!watch.session_open) {
-            // The first save after a gap begins a session with its own step.
-            watch.earlier_stretches = {};
-            watch.stretch_start = watch.last_figures;
-            begin_session(watch.evening);
-        }
-        if (step.kind == StepKind::restart) {
-            // The session goes on from the new file.
-            watch.earlier_stretches = session_of(watch, watch.last_figures);
-            watch.stretch_start = figures;
-        }
-        follow_evening(watch.evening, step, watch.last_time, time);
-        const WatchRuns runs{watch.evening.runs.current,
-                             watch.evening.session_runs.longest_win.length};
-        line = watch_change_line(watch.format, time, watch.last_figures, figures, step,
-                                 session_of(watch, figures), runs, kept);
-        watch.shown = overlay_after_step(watch.shown, watch.last_figures, figures, step,
-                                         session_of(watch, figures), watch.overlay.language);
+        const SnapshotStep step = snapshot_step(history, index);
+        const WatchRuns runs{evening.runs.current, evening.session.best_win_streak};
+        line = watch_change_line(watch.format, time, watch.last_figures, figures, step, session,
+                                 runs, kept);
+        watch.shown = overlay_after_step(watch.shown, watch.last_figures, figures, step, session,
+                                         watch.overlay.language);
     }
-    // The overlay's streak and session are the watch's, a carried session's too.
-    const RecordFigures session = session_of(watch, figures);
+    // The overlay's streak and session are the newest session's, as --history reads them.
     watch.shown.record.session = session.overall;
-    watch.shown.record.session_rating_points = played_rating_points(session);
-    watch.shown.record.streak = watch.evening.runs.current;
-    watch.shown.record.session_best_streak = watch.evening.session_runs.longest_win.length;
+    watch.shown.record.session_rating_points = evening.session.rating_points;
+    watch.shown.record.streak = evening.runs.current;
+    watch.shown.record.session_best_streak = evening.session.best_win_streak;
     if (watch.overlaying) {
         update_overlay(watch.overlay, watch.shown);
     }
@@ -221,6 +236,16 @@ bool report_snapshot(Watch& watch, const unsigned char* bytes, const RatingCheck
     watch.last_time = time;
     watch.session_open = true;
     return print(line, watch.format.cp932, VALID) == VALID;
+}
+
+// The summary of the newest session, or none when it played nothing.
+bool print_summary(const Watch& watch, std::int64_t now, bool open)
+{
+    const SeenEvening evening = evening_at_newest(watch.seen, watch.gap_seconds);
+    const Session none{};
+    const Session& session = open && session_played(evening.session) ? evening.session : none;
+    return print(watch_summary_line(watch.format, now, session.played, session.best_win_streak),
+                 watch.format.cp932, VALID) == VALID;
 }
 
 // Whether another save may still come with this very state: a file time of
@@ -264,6 +289,7 @@ bool look(Watch& watch, bool first)
     if (watch.overlaying) {
         retry_overlay(watch.overlay);
     }
+    keep_again(watch);
     const std::string previous = std::move(watch.trouble);
     watch.trouble.clear();
     FileState state{};
@@ -337,12 +363,19 @@ int run_watch(const Options& options)
     watch.keeping = options.keep.has_value();
     watch.kept.folder = options.keep.value_or("");
     watch.gap_seconds = options.gap_seconds;
-    // Made and cleaned now; when that fails, each snapshot tries again and
-    // says why it was not kept. Its newest copies may carry a session on.
+    // Made and cleaned now; when that fails, each snapshot tries again. Its
+    // copies begin the history the watch's steps go on from.
     if (watch.keeping) {
         std::string error;
         prepare_kept_folder(watch.kept, error);
-        watch.carried = last_kept_session(watch.kept.folder, watch.gap_seconds);
+        read_kept_states(watch.seen, watch.kept.folder);
+        const History& history = watch.seen.history;
+        if (history.count > 0) {
+            // The next kept name of the newest copy's second comes after it.
+            const SnapshotName newest = snapshot_name(history, history.count - 1);
+            watch.kept.last_second = history.entries[history.count - 1].time;
+            watch.kept.last_number = kept_number(newest.bytes, newest.length);
+        }
     }
     if (options.overlay.has_value()) {
         watch.overlaying = true;
@@ -360,8 +393,8 @@ int run_watch(const Options& options)
                            overlay_at_start(record_figures(default_rating_image()), Peaks{}));
         }
         first = false;
-        // A gap without a save ends the session: its summary now, and the
-        // next save begins another.
+        // A gap without a save ends the session: its summary now, when it
+        // played, and the next save begins another.
         const std::int64_t now = current_time_seconds();
         if (watch.session_open && session_ended(watch.last_time, now, watch.gap_seconds)) {
             watch.session_open = false;
@@ -370,15 +403,16 @@ int run_watch(const Options& options)
                 overlay_new_session(watch.shown);
                 update_overlay(watch.overlay, watch.shown);
             }
-            if (print(watch_summary_line(watch.format, now, session_of(watch, watch.last_figures)),
-                      options.cp932, VALID) != VALID) {
+            const SeenEvening evening = evening_at_newest(watch.seen, watch.gap_seconds);
+            if (session_played(evening.session) && !print_summary(watch, now, true)) {
                 return FAILED;
             }
         }
     } while (wait_unless_interrupted(options.interval_microseconds));
-    const RecordFigures session = watch.started && watch.session_open
-                                      ? session_of(watch, watch.last_figures)
-                                      : RecordFigures{};
-    return print(watch_summary_line(watch.format, current_time_seconds(), session), options.cp932,
-                 VALID);
+    if (watch.keep_failing && watch.unkept > 0) {
+        report_error(watch.kept.folder + ": " + snapshots_not_kept(watch.unkept));
+    }
+    return print_summary(watch, current_time_seconds(), watch.started && watch.session_open)
+               ? VALID
+               : FAILED;
 }

@@ -128,13 +128,20 @@ std::string watch_change_line(const WatchFormat& format, std::int64_t time,
 }
 
 std::string watch_summary_line(const WatchFormat& format, std::int64_t time,
-                               const RecordFigures& session)
+                               const RecordFigures& session, std::int64_t best_win_streak)
 {
     const bool played = session.overall.battles > 0;
+    const std::string best = full_digits(best_win_streak);
     if (format.json) {
-        return json_line({{"time", time_json(time)},
-                          {"summary", played ? session_json(session) : json_written("null")}});
+        JsonValue summary = json_written("null");
+        if (played) {
+            summary = session_json(session);
+            summary.members.push_back({"best_win_streak", json_written(best)});
+        }
+        return json_line({{"time", time_json(time)}, {"summary", std::move(summary)}});
     }
-    return ended(format, local_second(time) + "  " + SUMMARY_LABEL + ": " +
-                             (played ? session_text(session) : NOTHING_PLAYED));
+    const std::string text = played ? session_text(session) + english(RecordWord::separator) +
+                                          english(RecordWord::best_win_streak) + " " + best
+                                    : NOTHING_PLAYED;
+    return ended(format, local_second(time) + "  " + SUMMARY_LABEL + ": " + text);
 }

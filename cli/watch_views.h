@@ -45,9 +45,9 @@ std::string watch_change_line(const WatchFormat& format, std::int64_t time,
                               const WatchRuns& runs, const std::string* kept);
 
 // The session at the end, or once a gap without a save has ended it, as the
-// change line's: {"time", "summary"}, "summary" with "rating_points". A
-// session in which no battles rose says so ("Summary: no battles") and is
-// null in JSON; a face gives a gap's summary only for a session that
-// played.
+// change line's, with its best win streak: {"time", "summary"}, "summary"
+// with "rating_points" and "best_win_streak". A session in which no
+// battles rose says so ("Summary: no battles") and is null in JSON; a face
+// gives a gap's summary only for a session that played.
 std::string watch_summary_line(const WatchFormat& format, std::int64_t time,
-                               const RecordFigures& session);
+                               const RecordFigures& session, std::int64_t best_win_streak);

@@ -31,6 +31,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
@@ -756,18 +757,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // One snapshot per image, held by the earliest of its copies; a later
-    // copy of it stays only as a restore, after a snapshot of fewer battles.
+    // copy of it stays never right after itself, under another name only as
+    // a restore after a snapshot of fewer battles, under a kept name as a
+    // restore unless its step was taken before, then as that step was.
     std::map<Bytes, std::size_t> snapshot_of;
+    std::map<std::pair<Bytes, Bytes>, bool> step_restores;
+    Bytes previous;
     for (std::size_t i = 0; i < history.count; ++i) {
         const HistoryEntry& entry = history.entries[i];
         const Bytes image = first_image_bytes(copies[entry.source].bytes);
         FUZZ_CHECK(entry.key == snapshot_key(image.data()), "the entry's key");
         FUZZ_CHECK(entry_name(history, i) == copies[entry.source].name, "the entry's name");
+        FUZZ_CHECK(i == 0 || image != previous, "no snapshot right after its own bytes");
         const bool repeat = !snapshot_of.emplace(image, i).second;
-        FUZZ_CHECK(repeat == (entry.restore != 0), "a repeated image only as a restore");
+        const auto step = std::make_pair(previous, image);
+        previous = image;
+        if (!repeat) {
+            FUZZ_CHECK(entry.restore == 0, "a new image is no restore");
+        } else if (entry.time_from_name == 0) {
+            FUZZ_CHECK(entry.restore != 0 &&
+                           history.entries[i - 1].words.totals[0] < entry.words.totals[0],
+                       "another name's restore comes after fewer battles");
+        } else {
+            const auto before = step_restores.find(step);
+            FUZZ_CHECK((entry.restore != 0) == (before == step_restores.end() || before->second),
+                       "a kept name's repeat is a restore unless its step was taken before");
+        }
+        step_restores[step] = entry.restore != 0;
         if (repeat) {
-            FUZZ_CHECK(i > 0 && history.entries[i - 1].words.totals[0] < entry.words.totals[0],
-                       "a restore comes after fewer battles");
             continue;
         }
         for (const std::size_t other : copies_of[image]) {
@@ -816,10 +833,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(step.kind == StepKind::first, "the first step");
             continue;
         }
-        const bool fell = figures[i].overall.battles < figures[i - 1].overall.battles ||
-                          history.entries[i].restore != 0;
+        bool fell = history.entries[i].restore != 0;
+        const RecordCounts& now = figures[i].overall;
+        const RecordCounts& then = figures[i - 1].overall;
+        fell = fell || now.battles < then.battles || now.wins < then.wins ||
+               now.losses < then.losses || now.draws < then.draws ||
+               now.disconnects < then.disconnects;
+        for (std::size_t k = 0; k < SHOWN_SLOT_COUNT; ++k) {
+            const RecordCounts& a = figures[i].slots[k];
+            const RecordCounts& b = figures[i - 1].slots[k];
+            fell = fell || a.battles < b.battles || a.wins < b.wins || a.losses < b.losses ||
+                   a.draws < b.draws;
+        }
         FUZZ_CHECK((step.kind == StepKind::restart) == fell,
-                   "a restart exactly where battles fall or a backup is restored");
+                   "a restart exactly where a count falls or a backup is restored");
         if (fell) {
             FUZZ_CHECK(step.played_count == 0 && !any_change(step.change),
                        "a restart is no change");

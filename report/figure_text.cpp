@@ -1,5 +1,7 @@
 #include "report/figure_text.h"
 
+#include <cstring>
+
 #include "report/format_piece.h"
 #include "report/report_text.h"
 
@@ -96,19 +98,48 @@ void write_rate_change(Rate rate, RateOf before, RateOf after, char (&text)[NUMB
 
 // The digits straight into the text: a history writes a few dozen per
 // snapshot, and a format's parsing and buffer would cost more than they do.
-void write_full_digits(WideInteger value, char (&text)[NUMBER_TEXT_SIZE])
+// Every count and rating of a file fits 32 bits: two digits a division,
+// written from the end.
+std::size_t write_full_digits(WideInteger value, char (&text)[NUMBER_TEXT_SIZE])
 {
     static_assert(NUMBER_TEXT_SIZE > WIDE_DIGITS_MAX + 1, "a sign, the digits, a terminator");
-    char digits[WIDE_DIGITS_MAX];
-    const std::size_t count = wide_decimal_digits(value, digits);
     std::size_t at = 0;
     if (value.negative) {
         text[at++] = '-';
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        text[at++] = digits[i];
+    if (value.high == 0 && value.low <= UINT32_MAX) {
+        static constexpr char PAIRS[] = "00010203040506070809101112131415161718192021222324"
+                                        "25262728293031323334353637383940414243444546474849"
+                                        "50515253545556575859606162636465666768697071727374"
+                                        "75767778798081828384858687888990919293949596979899";
+        char digits[10];
+        std::size_t start = sizeof digits;
+        auto small = static_cast<std::uint32_t>(value.low);
+        while (small >= 100) {
+            const std::size_t pair = 2 * std::size_t{small % 100};
+            small /= 100;
+            start -= 2;
+            digits[start] = PAIRS[pair];
+            digits[start + 1] = PAIRS[pair + 1];
+        }
+        if (small >= 10) {
+            const std::size_t pair = 2 * std::size_t{small};
+            start -= 2;
+            digits[start] = PAIRS[pair];
+            digits[start + 1] = PAIRS[pair + 1];
+        } else {
+            digits[--start] = static_cast<char>('0' + small);
+        }
+        std::memcpy(text + at, digits + start, sizeof digits - start);
+        at += sizeof digits - start;
+    } else {
+        char digits[WIDE_DIGITS_MAX];
+        const std::size_t count = wide_decimal_digits(value, digits);
+        std::memcpy(text + at, digits, count);
+        at += count;
     }
     text[at] = '\0';
+    return at;
 }
 
 void write_signed_change(WideInteger change, char (&text)[NUMBER_TEXT_SIZE])

@@ -39,7 +39,8 @@ struct RateOf {
 void write_rate_change(Rate rate, RateOf before, RateOf after, char (&text)[NUMBER_TEXT_SIZE]);
 
 // `value` in full decimal digits, '-' first if negative, NUL-terminated.
-void write_full_digits(WideInteger value, char (&text)[NUMBER_TEXT_SIZE]);
+// Returns the text's length.
+std::size_t write_full_digits(WideInteger value, char (&text)[NUMBER_TEXT_SIZE]);
 
 // A change in full digits with its sign: '+' before one above zero ("+3",
 // "0", "-2").

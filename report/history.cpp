@@ -129,6 +129,114 @@ void sort_entries(const History& history, Compare compare)
     }
 }
 
+// Insertion sort of entries[begin ... end - 1]: for the few entries a
+// radix pass leaves together.
+void insertion_sort(const History& history, Compare compare, std::size_t begin, std::size_t end)
+{
+    HistoryEntry* entries = history.entries;
+    for (std::size_t i = begin + 1; i < end; ++i) {
+        if (compare(history, entries[i - 1], entries[i]) <= 0) {
+            continue;
+        }
+        const HistoryEntry moving = entries[i];
+        std::size_t j = i;
+        do {
+            entries[j] = entries[j - 1];
+            --j;
+        } while (j > begin && compare(history, moving, entries[j - 1]) < 0);
+        entries[j] = moving;
+    }
+}
+
+// Sorts entries[begin ... end - 1] by key, then the history's order
+// (compare_key_then_order), in place: the keys are well mixed, so a radix
+// pass on the key's next 8 bits (from the top: `shift`) leaves few entries
+// together, which a second pass or an insertion sort finishes; each entry
+// moves about twice, where a heap sort moves it once a level. What two
+// passes leave together (copies of one image share every bit) ends in a
+// heap sort, so the stack holds at most two passes' counts.
+void sort_by_key(const History& history, std::size_t begin, std::size_t end, int shift)
+{
+    constexpr std::size_t FEW = 24;
+    constexpr int LAST_PASS = 48;
+    if (end - begin <= FEW) {
+        insertion_sort(history, compare_key_then_order, begin, end);
+        return;
+    }
+    if (shift < LAST_PASS) {
+        History part = history;
+        part.entries += begin;
+        part.count = end - begin;
+        sort_entries(part, compare_key_then_order);
+        return;
+    }
+    HistoryEntry* entries = history.entries;
+    const auto digit = [shift](const HistoryEntry& entry) {
+        return static_cast<std::size_t>(entry.key >> shift & 0xFF);
+    };
+    std::uint32_t bucket_end[256] = {};
+    for (std::size_t i = begin; i < end; ++i) {
+        ++bucket_end[digit(entries[i])];
+    }
+    std::uint32_t next[256];
+    auto at = static_cast<std::uint32_t>(begin);
+    for (std::size_t b = 0; b < 256; ++b) {
+        next[b] = at;
+        at += bucket_end[b];
+        bucket_end[b] = at;
+    }
+    // Each entry swapped straight into its bucket.
+    for (std::size_t b = 0; b < 256; ++b) {
+        while (next[b] < bucket_end[b]) {
+            const std::size_t d = digit(entries[next[b]]);
+            if (d == b) {
+                ++next[b];
+                continue;
+            }
+            HistoryEntry& there = entries[next[d]++];
+            const HistoryEntry moving = there;
+            there = entries[next[b]];
+            entries[next[b]] = moving;
+        }
+    }
+    std::size_t from = begin;
+    for (std::size_t b = 0; b < 256; ++b) {
+        if (bucket_end[b] - from > 1) {
+            sort_by_key(history, from, bucket_end[b], shift - 8);
+        }
+        from = bucket_end[b];
+    }
+}
+
+// Whether the entries are already in the history's order, each offered
+// just after the one before: a folder's kept names listed by name are.
+bool in_order_as_offered(const History& history)
+{
+    const HistoryEntry* entries = history.entries;
+    for (std::size_t i = 1; i < history.count; ++i) {
+        if (entries[i].source != entries[i - 1].source + 1 ||
+            compare_order(history, entries[i - 1], entries[i]) >= 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Puts each entry back at its place in the order, entries[source - first]:
+// one swap an entry, where a sort would move each once a level.
+void put_back_as_offered(const History& history, std::uint32_t first)
+{
+    HistoryEntry* entries = history.entries;
+    for (std::size_t i = 0; i < history.count; ++i) {
+        while (entries[i].source - first != i) {
+            HistoryEntry& there = entries[entries[i].source - first];
+            const HistoryEntry moving = there;
+            there = entries[i];
+            entries[i] = moving;
+        }
+    }
+}
+
 } // namespace
 
 std::uint64_t snapshot_key(const unsigned char* bytes)
@@ -263,30 +371,64 @@ SnapshotOffered offer_snapshot(History& history, const SnapshotSource& source)
     return offered;
 }
 
+namespace {
+
+// Whether the step to entries[at] from entries[at - 1] has the bytes of an
+// earlier step to entries[j] from entries[j - 1], j < at; its place then.
+std::size_t earlier_same_step(const HistoryEntry* entries, std::size_t at)
+{
+    const std::uint64_t before = entries[at - 1].key;
+    const std::uint64_t after = entries[at].key;
+    for (std::size_t j = at - 1; j > 0; --j) {
+        if (entries[j].key == after && entries[j - 1].key == before) {
+            return j;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 std::size_t order_history(History& history)
 {
     // Marks each copy that repeats an earlier one's bytes (restore 2 for now),
-    // then walks them in order: a repeat stays as a restore only after fewer
-    // battles.
+    // then walks them in order, each rule by the copy's name.
     constexpr std::uint16_t REPEAT = 2;
     HistoryEntry* entries = history.entries;
-    sort_entries(history, compare_key_then_order);
+    const bool in_order = in_order_as_offered(history);
+    const std::uint32_t first = history.count > 0 ? entries[0].source : 0;
+    sort_by_key(history, 0, history.count, 56);
     for (std::size_t i = 0; i < history.count; ++i) {
         entries[i].restore = i > 0 && entries[i - 1].key == entries[i].key ? REPEAT : 0;
     }
-    sort_entries(history, compare_order);
+    if (in_order) {
+        put_back_as_offered(history, first);
+    } else {
+        sort_entries(history, compare_order);
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < history.count; ++i) {
-        HistoryEntry& entry = entries[i];
+        HistoryEntry entry = entries[i];
         if (entry.restore == REPEAT) {
-            if (kept == 0 || entries[kept - 1].words.totals[0] >= entry.words.totals[0]) {
+            if (kept == 0 || entries[kept - 1].key == entry.key) {
+                continue; // the same state again: no step
+            }
+            if (entry.time_from_name != 0) {
+                // A state a watch saw, in the order it saw it: a restored
+                // backup, unless this very step was taken before (the same
+                // match played again after a restore), which it then is.
+                entries[kept] = entry;
+                const std::size_t same = earlier_same_step(entries, kept);
+                entry.restore = same != 0 ? entries[same].restore : 1;
+            } else if (entries[kept - 1].words.totals[0] < entry.words.totals[0]) {
+                // A copy whose time may be a copy's: a restore only after a
+                // reset, else an old state carrying a later time.
+                entry.restore = 1;
+            } else {
                 continue;
             }
-            entry.restore = 1;
         }
-        if (kept != i) {
-            entries[kept] = entry;
-        }
+        entries[kept] = entry;
         ++kept;
     }
     const std::size_t dropped = history.count - kept;
@@ -305,12 +447,28 @@ RecordFigures snapshot_figures(const History& history, std::size_t index)
     return snapshot_words_figures(history.entries[index].words);
 }
 
-SnapshotStep step_between(const RecordFigures& before, const RecordFigures& after,
-                          bool repeats_earlier)
+bool counts_fell(const RecordFigures& before, const RecordFigures& after)
+{
+    const RecordCounts& was = before.overall;
+    const RecordCounts& now = after.overall;
+    if (now.battles < was.battles || now.wins < was.wins || now.losses < was.losses ||
+        now.draws < was.draws || now.disconnects < was.disconnects) {
+        return true;
+    }
+    for (std::size_t i = 0; i < SHOWN_SLOT_COUNT; ++i) {
+        const RecordCounts& a = before.slots[i];
+        const RecordCounts& b = after.slots[i];
+        if (b.battles < a.battles || b.wins < a.wins || b.losses < a.losses || b.draws < a.draws) {
+            return true;
+        }
+    }
+    return false;
+}
+
+SnapshotStep step_between(const RecordFigures& before, const RecordFigures& after, bool restore)
 {
     SnapshotStep step{};
-    if (after.overall.battles < before.overall.battles ||
-        (repeats_earlier && before.overall.battles < after.overall.battles)) {
+    if (restore || counts_fell(before, after)) {
         step.kind = StepKind::restart;
         return step;
     }

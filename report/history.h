@@ -52,7 +52,7 @@ struct HistoryEntry {
     std::uint32_t name_length;
     std::uint32_t source;         // the number of copies offered before this one
     std::uint16_t time_from_name; // 1 when the time is the kept name's, else 0
-    std::uint16_t restore;        // 1 when it is a restore (see order_history), else 0
+    std::uint16_t restore;        // 1 when its step is a restore (see order_history), else 0
     SnapshotWords words;
 };
 
@@ -97,20 +97,32 @@ struct SnapshotOffered {
 // taken the history is unordered until order_history.
 SnapshotOffered offer_snapshot(History& history, const SnapshotSource& source);
 
-// Puts the taken copies in the history's order and keeps the snapshots:
-// of each set of copies with the same first 1396 bytes the earliest in that
-// order (with its time and name), and each later one that is a restore, and
-// drops the rest; afterwards entries[0 ... count - 1] are the snapshots.
-// Returns the number of copies dropped. A copy with the bytes of an
-// earlier one is a restore when the snapshot just before it has fewer total
-// battles (the file was reset, then a backup put back): its step is a
-// restart. Otherwise it is an old state that merely carries a later time.
+// Puts the taken copies in the history's order and keeps the snapshots,
+// step by step, by one rule for the history and a watch (a watch's step is
+// the last step of its kept copies and the state it saw):
+// - A copy with the bytes of the snapshot just before it is the same
+//   state: no step, dropped.
+// - A step to a copy under a kept name (a state a watch saw, in the order it
+//   saw it) with the bytes of an earlier snapshot is a restore (a backup put
+//   back; its step a restart), unless an earlier step had exactly the bytes
+//   of this one's two snapshots: then it is what that step was (the same
+//   match played again after a restore).
+// - A copy under any other name (a player's own backup, whose time may be a
+//   copy's) with the bytes of an earlier snapshot is a restore when the
+//   snapshot just before it has fewer total battles (the file reset, then a
+//   backup put back); otherwise it is an old state that merely carries a
+//   later time, dropped.
+// Whatever the name, a step in which a count fell is a restart
+// (step_between). Returns the number of copies dropped; afterwards
+// entries[0 ... count - 1] are the snapshots.
 // The order is by time; within one time the kept names first, by their
 // number (compare_file_names), then the copies without one by total
 // battles (the header's, signed), then file name (compare_file_names),
 // then key, then the order offered: the same for any order the copies are
 // offered in, but for copies equal in all of these. May be called again
-// after more copies are offered (a copy dropped before stays dropped).
+// after more copies are offered (a copy dropped before stays dropped); a
+// copy offered after all the others in the order leaves the steps before
+// it as they were.
 std::size_t order_history(History& history);
 
 struct SnapshotName {
@@ -135,7 +147,7 @@ SnapshotWords snapshot_words(const RatingImage& image);
 enum class StepKind : unsigned char {
     first,   // the first snapshot: nothing before it
     change,  // the change since the one before (it may be all zeros: other bytes, same figures)
-    restart, // total battles went down (a fresh file), or a restore: not a change
+    restart, // a count fell (a fresh file), or a restore: not a change
 };
 
 // A shown slot whose battles rose between two snapshots: a character played.
@@ -152,13 +164,15 @@ struct SnapshotStep {
     PlayedSlot played[SHOWN_SLOT_COUNT];
 };
 
+// Whether any count fell from `before` to `after`: a total (battles, wins,
+// losses, draws, disconnections) or a shown slot's battles, wins, losses or
+// draws. No play lowers one.
+bool counts_fell(const RecordFigures& before, const RecordFigures& after);
+
 // From the snapshot with figures `before` to the one with `after`: a
-// restart when after's total battles are fewer, or when after's bytes are
-// an earlier snapshot's (`repeats_earlier`) and before's total battles are
-// fewer (a restore); else a change. The one rule for the history and for a
-// watch of one file.
-SnapshotStep step_between(const RecordFigures& before, const RecordFigures& after,
-                          bool repeats_earlier);
+// restart when a count fell, or when the history's order calls `after` a
+// `restore`; else a change. The one rule for every step.
+SnapshotStep step_between(const RecordFigures& before, const RecordFigures& after, bool restore);
 SnapshotStep step_between(const RecordFigures& before, const RecordFigures& after);
 
 // The step to entries[index] from entries[index - 1]; kind first for index 0.

@@ -153,15 +153,31 @@ void put_header(RowOut& row)
     put_text(row, "\r\n", 2);
 }
 
-void put_figures(RowOut& row, const RecordCounts& counts, CountsOf of)
+// The figures a row shows of the whole record or of a slot, in order: read
+// from the view's table once, not at each figure of each row.
+struct ShownList {
+    ShownFigure figures[SHOWN_FIGURE_COUNT];
+    std::size_t count;
+};
+
+ShownList shown_list(CountsOf of)
 {
+    ShownList list{};
     for (std::size_t i = 0; i < SHOWN_FIGURE_COUNT; ++i) {
         if (shown(of, i)) {
-            char text[NUMBER_TEXT_SIZE];
-            write_figure(counts, static_cast<ShownFigure>(i), text);
-            put(row, ',');
-            put_text(row, text);
+            list.figures[list.count++] = static_cast<ShownFigure>(i);
         }
+    }
+    return list;
+}
+
+void put_figures(RowOut& row, const RecordCounts& counts, const ShownList& list)
+{
+    for (std::size_t i = 0; i < list.count; ++i) {
+        char text[NUMBER_TEXT_SIZE];
+        const std::size_t length = write_figure(counts, list.figures[i], text);
+        put(row, ',');
+        put_text(row, text, length);
     }
 }
 
@@ -180,12 +196,14 @@ void put_snapshot(RowOut& row, const History& history, std::size_t index)
     put_field(row, name.bytes, name.length);
 
     const RecordFigures figures = snapshot_figures(history, index);
-    put_figures(row, figures.overall, CountsOf::whole_record);
+    static const ShownList whole_record = shown_list(CountsOf::whole_record);
+    static const ShownList slot_figures = shown_list(CountsOf::slot);
+    put_figures(row, figures.overall, whole_record);
     for (const RecordCounts& slot : figures.slots) {
         if (row.full) {
             return;
         }
-        put_figures(row, slot, CountsOf::slot);
+        put_figures(row, slot, slot_figures);
     }
     put_text(row, "\r\n", 2);
 }

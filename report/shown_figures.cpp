@@ -1,5 +1,7 @@
 #include "report/shown_figures.h"
 
+#include "report/utf8_text.h"
+
 namespace {
 
 constexpr unsigned bit(ShownFigure figure)
@@ -96,14 +98,16 @@ RecordWord figure_word(ShownFigure figure, CountsOf counts)
                                            : static_cast<RecordWord>(RECORD_WORD_COUNT);
 }
 
-void write_figure(const RecordCounts& counts, ShownFigure figure, char (&text)[NUMBER_TEXT_SIZE])
+std::size_t write_figure(const RecordCounts& counts, ShownFigure figure,
+                         char (&text)[NUMBER_TEXT_SIZE])
 {
     CountField field{};
     if (figure_field(figure, field)) {
-        write_full_digits(count_field(counts, field), text);
-    } else if (figure == ShownFigure::win_rate) {
-        write_rate(Rate::win_rate, counts.wins, counts.battles, text);
-    } else {
-        text[0] = '\0';
+        return write_full_digits(count_field(counts, field), text);
     }
+    text[0] = '\0';
+    if (figure == ShownFigure::win_rate) {
+        write_rate(Rate::win_rate, counts.wins, counts.battles, text);
+    }
+    return text_length(text);
 }

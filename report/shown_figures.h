@@ -47,5 +47,6 @@ bool figure_field(ShownFigure figure, CountField& field);
 RecordWord figure_word(ShownFigure figure, CountsOf counts);
 
 // The figure's text: a count or rating in full digits, the win rate as the
-// report shows it without its percent sign ("57.94").
-void write_figure(const RecordCounts& counts, ShownFigure figure, char (&text)[NUMBER_TEXT_SIZE]);
+// report shows it without its percent sign ("57.94"). Returns its length.
+std::size_t write_figure(const RecordCounts& counts, ShownFigure figure,
+                         char (&text)[NUMBER_TEXT_SIZE]);

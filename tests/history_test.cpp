@@ -174,6 +174,18 @@ TEST(History, SetsOfCopiesGiveTheirOrderAndSteps)
     const Play fresh_on = {3, 2, 2, 1520, 1, 1495, 0};
     const Play start_other_bytes = {10, 6, 4, 1510, 6, 1490, 77};
     const Play one_battle = {1, 1, 1, 1511, 0, 1490, 0};
+    // An evening from `start`: a win, another, a loss; a win and a loss
+    // after a restore; a slot's battles fallen while the totals rose.
+    const Play won = {11, 7, 5, 1520, 6, 1490, 0};
+    const Play lost = {11, 6, 4, 1510, 7, 1480, 0};
+    const Play won_other = {11, 7, 5, 1522, 6, 1490, 0};
+    const Play then_lost = {12, 7, 5, 1522, 7, 1480, 0};
+    const Play slot_fell = {13, 9, 3, 1540, 6, 1490, 0};
+    // Kept names a second apart from T, as a watch keeps them.
+    const auto at = [](int second) {
+        return "Rating-20240301T00000" + std::to_string(second) + "Z.sav";
+    };
+    const auto when = [](int second) { return " @" + std::to_string(T + second); };
     const Row rows[] = {
         {"times from kept names and from file times",
          {{"Rating-20240301T020000Z.sav", T + 999999, won_twice},
@@ -322,6 +334,80 @@ TEST(History, SetsOfCopiesGiveTheirOrderAndSteps)
          {"first", "restart", "restart", "change +3 +1 +8 0:+8 10:-20"},
          0},
         {"nothing valid", {{"cut.sav", T, start, Damage::short_file}}, {"short_file"}, {}, {}, 0},
+        {"kept: a backup put back without a reset is a restart, then play",
+         {{at(0), 0, start},
+          {at(1), 0, won},
+          {at(2), 0, won_twice},
+          {at(3), 0, start},
+          {at(4), 0, lost}},
+         {"taken", "taken", "taken", "taken", "taken"},
+         {at(0) + when(0), at(1) + when(1), at(2) + when(2), at(3) + when(3), at(4) + when(4)},
+         {"first", "change +1 +1 +10 0:+10", "change +1 +1 +12 0:+12", "restart",
+          "change +1 +0 +0 10:-10"},
+         0},
+        {"other names: the same copies read the put-back backup as an old state",
+         {{"0.sav", T, start},
+          {"1.sav", T + 1, won},
+          {"2.sav", T + 2, won_twice},
+          {"3.sav", T + 3, start},
+          {"4.sav", T + 4, lost}},
+         {"taken", "taken", "taken", "taken", "taken"},
+         {"0.sav @" + std::to_string(T), "1.sav @" + std::to_string(T + 1),
+          "2.sav @" + std::to_string(T + 2), "4.sav @" + std::to_string(T + 4)},
+         {"first", "change +1 +1 +10 0:+10", "change +1 +1 +12 0:+12", "restart"},
+         1},
+        {"kept: the same match again after a restore is that match",
+         {{at(0), 0, start},
+          {at(1), 0, won},
+          {at(2), 0, won_twice},
+          {at(3), 0, start},
+          {at(4), 0, won}},
+         {"taken", "taken", "taken", "taken", "taken"},
+         {at(0) + when(0), at(1) + when(1), at(2) + when(2), at(3) + when(3), at(4) + when(4)},
+         {"first", "change +1 +1 +10 0:+10", "change +1 +1 +12 0:+12", "restart",
+          "change +1 +1 +10 0:+10"},
+         0},
+        {"kept: resets and restores, then play",
+         {{at(0), 0, start},
+          {at(1), 0, won},
+          {at(2), 0, won_twice},
+          {at(3), 0, fresh},
+          {at(4), 0, won_twice},
+          {at(5), 0, fresh},
+          {at(6), 0, start},
+          {at(7), 0, won_other},
+          {at(8), 0, then_lost}},
+         {"taken", "taken", "taken", "taken", "taken", "taken", "taken", "taken", "taken"},
+         {at(0) + when(0), at(1) + when(1), at(2) + when(2), at(3) + when(3), at(4) + when(4),
+          at(5) + when(5), at(6) + when(6), at(7) + when(7), at(8) + when(8)},
+         {"first", "change +1 +1 +10 0:+10", "change +1 +1 +12 0:+12", "restart", "restart",
+          "restart", "restart", "change +1 +1 +12 0:+12", "change +1 +0 +0 10:-10"},
+         0},
+        {"kept: after a reset an older backup, then a newer one, reads as that match",
+         {{at(0), 0, start},
+          {at(1), 0, won},
+          {at(2), 0, won_twice},
+          {at(3), 0, fresh},
+          {at(4), 0, start},
+          {at(5), 0, won}},
+         {"taken", "taken", "taken", "taken", "taken", "taken"},
+         {at(0) + when(0), at(1) + when(1), at(2) + when(2), at(3) + when(3), at(4) + when(4),
+          at(5) + when(5)},
+         {"first", "change +1 +1 +10 0:+10", "change +1 +1 +12 0:+12", "restart", "restart",
+          "change +1 +1 +10 0:+10"},
+         0},
+        {"kept: the same state twice in a row is one snapshot",
+         {{at(0), 0, start}, {at(1), 0, won}, {at(2), 0, won}},
+         {"taken", "taken", "taken"},
+         {at(0) + when(0), at(1) + when(1)},
+         {"first", "change +1 +1 +10 0:+10"},
+         1},
+        {"any count fallen is a restart: a slot's battles while the totals rose",
+         {{"a.sav", T, won_twice}, {"b.sav", T + 1, slot_fell}},
+         {"taken", "taken"},
+         {"a.sav @" + std::to_string(T), "b.sav @" + std::to_string(T + 1)},
+         {"first", "restart"},
+         0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -343,6 +429,42 @@ TEST(History, SetsOfCopiesGiveTheirOrderAndSteps)
             EXPECT_EQ(read.steps, row.steps);
             EXPECT_EQ(read.dropped, row.dropped);
         }
+    }
+}
+
+// Hundreds of copies, many of one image and each other image twice, offered
+// in three orders: the same snapshots in time order each time, one of each
+// image, as few sets of copies show (their sorting takes other paths).
+TEST(History, ManyCopiesGiveOneOrder)
+{
+    std::vector<Copy> copies;
+    const auto minute = [](std::int64_t i) { return T + 60 * i; };
+    for (int i = 0; i < 300; ++i) {
+        const Play play = {100 + i, 50 + i / 2, 40 + i, 1500 + i, 6, 1490, 0};
+        copies.push_back({"a" + std::to_string(i) + ".sav", minute(i), play});
+        copies.push_back({"b" + std::to_string(i) + ".sav", minute(i) + 30, play});
+    }
+    for (int i = 0; i < 40; ++i) {
+        copies.push_back({"same" + std::to_string(i) + ".sav",
+                          T + std::int64_t{7} * i,
+                          {1, 1, 1, 1511, 0, 1490, 3}});
+    }
+    for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(variant);
+        std::vector<Copy> offered = copies;
+        if (variant == 1) {
+            std::reverse(offered.begin(), offered.end());
+        } else if (variant == 2) {
+            std::rotate(offered.begin(), offered.begin() + 333, offered.end());
+        }
+        const Read read = read_history(offered);
+        ASSERT_EQ(read.order.size(), 301u);
+        EXPECT_EQ(read.order[0], "same0.sav @" + std::to_string(T));
+        for (int i = 0; i < 300; ++i) {
+            EXPECT_EQ(read.order[1 + i],
+                      "a" + std::to_string(i) + ".sav @" + std::to_string(minute(i)));
+        }
+        EXPECT_EQ(read.dropped, 339u);
     }
 }
 
@@ -437,17 +559,58 @@ TEST(History, KeptWordsGiveTheImagesFiguresAndSteps)
             record.losses = next();
             record.extra[3] = next();
         }
+        if (round % 2 == 1) {
+            // Play: every count of the image before, each risen by 0 ... 3
+            // (one fallen in every eighth round), the ratings anything.
+            const auto rise = [&random](std::int32_t was) {
+                const std::int32_t by = static_cast<std::int32_t>(random >> 7 & 3);
+                random = random * 1103515245u + 12345u;
+                return was <= 2147483647 - 3 ? was + by : was;
+            };
+            RatingHeader& header = image.header;
+            const RatingHeader& then = before.header;
+            header.total_battles = rise(then.total_battles);
+            header.total_wins = rise(then.total_wins);
+            header.total_losses = rise(then.total_losses);
+            header.total_draws = rise(then.total_draws);
+            header.total_disconnects = rise(then.total_disconnects);
+            for (std::size_t k = 0; k < ROSTER_SIZE; ++k) {
+                CharacterRecord& record = image.characters[k];
+                const CharacterRecord& was = before.characters[k];
+                record.battles = rise(was.battles);
+                record.wins = rise(was.wins);
+                record.draws = rise(was.draws);
+                record.losses = rise(was.losses);
+            }
+            const std::size_t slot = SHOWN_SLOTS[round % SHOWN_SLOT_COUNT];
+            if (round % 8 == 7 && before.characters[slot].draws > -2147483647) {
+                image.characters[slot].draws = before.characters[slot].draws - 1;
+            }
+        }
         const RecordFigures figures = snapshot_words_figures(snapshot_words(image));
         const RecordFigures expected = record_figures(image);
         EXPECT_TRUE(same_figures(figures, expected));
 
         const RecordFigures earlier = record_figures(before);
         const SnapshotStep step = step_between(earlier, expected);
-        // Bytes seen before: a restart too where battles rose.
-        EXPECT_EQ(step_between(earlier, expected, true).kind,
-                  expected.overall.battles == earlier.overall.battles ? step.kind
-                                                                      : StepKind::restart);
-        if (expected.overall.battles < earlier.overall.battles) {
+        // A restore is a restart whatever the counts.
+        EXPECT_EQ(step_between(earlier, expected, true).kind, StepKind::restart);
+        // Any count fallen, spelled from the two images' own words.
+        const RatingHeader& now_header = image.header;
+        const RatingHeader& then_header = before.header;
+        bool fell = now_header.total_battles < then_header.total_battles ||
+                    now_header.total_wins < then_header.total_wins ||
+                    now_header.total_losses < then_header.total_losses ||
+                    now_header.total_draws < then_header.total_draws ||
+                    now_header.total_disconnects < then_header.total_disconnects;
+        for (const std::size_t k : SHOWN_SLOTS) {
+            const CharacterRecord& a = image.characters[k];
+            const CharacterRecord& b = before.characters[k];
+            fell = fell || a.battles < b.battles || a.wins < b.wins || a.losses < b.losses ||
+                   a.draws < b.draws;
+        }
+        EXPECT_EQ(counts_fell(earlier, expected), fell);
+        if (fell) {
             EXPECT_EQ(step.kind, StepKind::restart);
             EXPECT_EQ(step.played_count, 0u);
             EXPECT_FALSE(any_change(step.change));

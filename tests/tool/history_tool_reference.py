@@ -101,14 +101,36 @@ def expected_history(copies, paths):
                 (time, 1, battles, name_order(name), offered)
             taken.append((order, name, time, data[:1396]))
     taken.sort(key=lambda entry: entry[0])
-    snapshots, seen = [], set()
+    # Each snapshot with whether its step is a restart: a count fell; or a
+    # kept name's bytes seen before (a restored backup), unless the same
+    # two snapshots made a step before, which it then is; or another name's
+    # bytes seen before, after fewer battles. Another name's old bytes after
+    # more battles, and the bytes just before, make no snapshot.
+    snapshots, seen, steps = [], set(), {}
     for _, name, time, data in taken:
+        previous = snapshots[-1][2] if snapshots else None
+        if data == previous:
+            continue
         if data not in seen:
-            seen.add(data)
-            snapshots.append((name, time, data, False))
-        elif snapshots and battles_of(snapshots[-1][2]) < battles_of(data):
-            snapshots.append((name, time, data, True))  # a backup put back after a reset
+            restart = previous is not None and counts_fell(previous, data)
+        elif kept_name(name):
+            restart = counts_fell(previous, data) or steps.get((previous, data), True)
+        elif battles_of(previous) < battles_of(data):
+            restart = True
+        else:
+            continue
+        seen.add(data)
+        steps[(previous, data)] = restart
+        snapshots.append((name, time, data, restart))
     return snapshots, skipped
+
+
+def counts_fell(before, after):
+    """A total, or a shown slot's battles, wins, losses or draws, fell."""
+    (old_totals, old_records, _), (new_totals, new_records, _) = fields(before), fields(after)
+    if any(n < o for n, o in zip(new_totals, old_totals)):
+        return True
+    return any(new_records[k][f] < old_records[k][f] for k in SHOWN for f in (1, 2, 3, 4))
 
 
 def shown_name(name):
@@ -147,7 +169,7 @@ def json_document(snapshots, skipped):
         snapshot = {"time": utc_text(time), "file": shown_name(name)}
         snapshot.update(expected_figures(data))
         previous = snapshots[i - 1][2] if i > 0 else None
-        restart = previous is not None and (restore or battles_of(data) < battles_of(previous))
+        restart = restore
         snapshot["restart"] = restart
         snapshot["change"] = None if previous is None or restart else \
             expected_changes(previous, data)

@@ -20,11 +20,11 @@ std::vector<unsigned char> image_of(std::int32_t battles)
 
 } // namespace
 
-// Within one second: a state, a reset and the first state put back. The
-// restore is kept after the reset, so that the folder's history reads it as
-// the watch did; another watch keeping into the same folder keeps none of
-// them again.
-TEST(KeptFolder, ARestoreWithinOneSecondIsKeptAfterTheReset)
+// Within one second: a state, a reset and the first state put back, each
+// kept in the order seen; the same bytes again a second later are kept
+// again. Another watch keeping the same states into the same folder finds
+// each under its name and writes none again.
+TEST(KeptFolder, EveryStateIsKeptInTheOrderSeen)
 {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
@@ -38,24 +38,27 @@ TEST(KeptFolder, ARestoreWithinOneSecondIsKeptAfterTheReset)
 
     KeptFolder first;
     first.folder = folder.string();
-    EXPECT_EQ(keep_snapshot(first, played.data(), second, false, name, error), KeepOutcome::kept);
+    EXPECT_EQ(keep_snapshot(first, played.data(), second, name, error), KeepOutcome::kept);
     EXPECT_EQ(name, "Rating-20240501T201500Z.sav") << error;
-    EXPECT_EQ(keep_snapshot(first, reset.data(), second, false, name, error), KeepOutcome::kept);
+    EXPECT_EQ(keep_snapshot(first, reset.data(), second, name, error), KeepOutcome::kept);
     EXPECT_EQ(name, "Rating-20240501T201500Z-2.sav") << error;
-    EXPECT_EQ(keep_snapshot(first, played.data(), second, true, name, error), KeepOutcome::kept);
+    EXPECT_EQ(keep_snapshot(first, played.data(), second, name, error), KeepOutcome::kept);
     EXPECT_EQ(name, "Rating-20240501T201500Z-3.sav") << error;
-    // Not a restore: bytes already there are not kept again.
-    EXPECT_EQ(keep_snapshot(first, played.data(), second + 1, false, name, error),
-              KeepOutcome::already_there);
+    EXPECT_EQ(keep_snapshot(first, reset.data(), second + 1, name, error), KeepOutcome::kept);
+    EXPECT_EQ(name, "Rating-20240501T201501Z.sav") << error;
 
     KeptFolder second_watch;
     second_watch.folder = folder.string();
-    EXPECT_EQ(keep_snapshot(second_watch, played.data(), second, true, name, error),
-              KeepOutcome::already_there);
-    EXPECT_EQ(keep_snapshot(second_watch, reset.data(), second, false, name, error),
-              KeepOutcome::already_there);
+    const char* const names[] = {"Rating-20240501T201500Z.sav", "Rating-20240501T201500Z-2.sav",
+                                 "Rating-20240501T201500Z-3.sav"};
+    const std::vector<unsigned char>* states[] = {&played, &reset, &played};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(keep_snapshot(second_watch, states[i]->data(), second, name, error),
+                  KeepOutcome::already_there);
+        EXPECT_EQ(name, names[i]);
+    }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
-              3);
+              4);
     std::filesystem::remove_all(folder);
 }

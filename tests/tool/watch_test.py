@@ -27,6 +27,7 @@ import os
 import queue
 import random
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -37,7 +38,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
 from differences import expecter, told  # noqa: E402
-from history_tool_reference import kept, played_image  # noqa: E402
+from history_tool_reference import SHOWN, counts_fell, kept, played_image  # noqa: E402
+from report_reference import sealed  # noqa: E402
 from report_tool_reference import expected_changes, expected_figures  # noqa: E402
 import evening_reference  # noqa: E402
 
@@ -56,11 +58,38 @@ def battles_of(data):
 
 
 def restarts(images):
-    """Whether each image after the first is a restart: fewer battles, or the
-    bytes of an earlier one after fewer (a backup put back)."""
-    return [battles_of(after) < battles_of(before) or
-            (after in images[:i + 1] and battles_of(before) < battles_of(after))
-            for i, (before, after) in enumerate(zip(images, images[1:]))]
+    """Whether each image after the first is a restart, by the rule for kept
+    names (the states a watch saw, in its order): a count fell, or the bytes
+    of an earlier one (a backup put back), unless the same two states made a
+    step before, which it then is."""
+    out, steps = [], {}
+    for i, (before, after) in enumerate(zip(images, images[1:])):
+        restart = counts_fell(before, after) or \
+            (after in images[:i + 1] and steps.get((before, after), True))
+        steps[(before, after)] = restart
+        out.append(restart)
+    return out
+
+
+def played_on(rng, before, matches):
+    """`before` after `matches` more matches of one shown slot: its battles
+    and wins or losses rise with the totals, and its rating moves."""
+    words = list(struct.unpack("<347i", before[:1388]))
+    at = 7 + 17 * rng.choice(SHOWN)
+    wins = rng.randrange(0, matches + 1)
+    rating, battles, won, drawn, lost = words[at:at + 5]
+    words[at:at + 5] = [rating + 9 * wins - 7 * (matches - wins), battles + matches, won + wins,
+                        drawn, lost + matches - wins]
+    words[2:5] = [words[2] + matches, words[3] + wins, words[4] + matches - wins]
+    return sealed(words)
+
+
+def sane_image(rng, battles):
+    """A played image whose totals are its battles, not random words."""
+    image = played_image(rng, battles)
+    while battles_of(image) != battles:
+        image = played_image(rng, battles)
+    return image
 
 
 def session_after(images):
@@ -377,19 +406,18 @@ def after_start(command, root, rng, expect, native):
 
 def evening(command, root, rng, expect):
     """A gap without a save ends the session at the next look, with its
-    summary, and the next save begins another with its own step (file times
-    an hour apart, a gap of half an hour); a watch started again within the
-    gap of the newest kept copy carries that session on, as the folder's
-    history reads it."""
+    summary when it played (none for the file's state alone), and the next
+    save begins another with its own step (file times an hour apart, a gap
+    of half an hour); a watch started again within the gap of the newest
+    kept copy carries that session on, and one started after the gap on a
+    file played meanwhile counts that play in the session it lands in, as
+    the folder's history reads both."""
     folder = root / "evening"
     folder.mkdir()
     path = folder / "Rating.sav"
-    images = []
-    for battles in (60, 62, 63):
-        image = played_image(rng, battles)
-        while battles_of(image) != battles:  # totals that rise, not random words
-            image = played_image(rng, battles)
-        images.append(image)
+    images = [sane_image(rng, 60)]
+    images += [played_on(rng, images[0], 2)]
+    images += [played_on(rng, images[1], 1)]
     now = time.time()
     path.write_bytes(images[0])
     os.utime(path, (now - 7200, now - 7200))
@@ -405,29 +433,102 @@ def evening(command, root, rng, expect):
     events = [parse(line) for line in lines]
     expect("evening: exit status", code, 0)
     expect("evening: lines", [sorted(e) for e in events],
-           [["kept", "start", "time"], ["summary", "time"],
+           [["kept", "start", "time"],
             ["changes", "kept", "restart", "session", "streak", "time"], ["summary", "time"],
             ["changes", "kept", "restart", "session", "streak", "time"], ["summary", "time"]])
-    if len(events) == 6:
-        first, second = expected_changes(images[0], images[1]), expected_changes(images[1], images[2])
-        first, second = with_points(first), with_points(second)
-        expect("evening: nothing played before the gap", events[1]["summary"], None)
-        expect("evening: a session of its first save", events[2]["session"],
-               dict(first, best_win_streak=runs_after(images[:2])[1]))
-        expect("evening: its summary at the gap", events[3]["summary"], first)
-        expect("evening: the next session, its own step", events[4]["session"],
-               dict(second, best_win_streak=runs_after(images[1:])[1]))
-        expect("evening: the end", events[5]["summary"], second)
-        history = subprocess.run(command + ["--history", "--json"] + gap + ["kept"], cwd=folder,
-                                 capture_output=True, timeout=120)
-        sessions = parse(history.stdout).get("sessions", []) if history.returncode == 0 else []
-        expect("evening: the folder read back, the sessions that played",
-               [dict(s["change"], rating_points=s["rating_points"]) for s in sessions],
-               [first, second])
-        # Started again within the gap of the newest copy: the session goes on.
-        code, lines, errors, _ = watch(command, folder, 0, extra=gap)
-        expect("evening: carried on", parse(lines[-1]).get("summary") if lines else None,
-               second)
+    first = with_best(with_points(expected_changes(images[0], images[1])), images[:2])
+    second = with_best(with_points(expected_changes(images[1], images[2])), images[1:])
+    if len(events) == 5:
+        expect("evening: a session of its first save", events[1]["session"], first)
+        expect("evening: its summary at the gap", events[2]["summary"], first)
+        expect("evening: the next session, its own step", events[3]["session"], second)
+        expect("evening: the end", events[4]["summary"], second)
+    history = subprocess.run(command + ["--history", "--json"] + gap + ["kept"], cwd=folder,
+                             capture_output=True, timeout=120)
+    sessions = parse(history.stdout).get("sessions", []) if history.returncode == 0 else []
+    expect("evening: the folder read back, the sessions that played",
+           [s["change"] for s in sessions],
+           [expected_changes(images[0], images[1]), expected_changes(images[1], images[2])])
+    # Started again within the gap of the newest copy: the session goes on.
+    code, lines, errors, _ = watch(command, folder, 0, extra=gap)
+    expect("evening: carried on", parse(lines[-1]).get("summary") if lines else None, second)
+    # Played while no watch ran, and started after the gap of the newest
+    # copy (its kept name set back 50 minutes): that play is the new
+    # session's, as the folder reads it.
+    newest = max((folder / "kept").iterdir(), key=lambda p: p.read_bytes() == images[2])
+    os.rename(newest, folder / "kept" / kept(int(now) - 3000).decode())
+    images.append(played_on(rng, images[2], 2))
+    path.write_bytes(images[3])
+    code, lines, errors, _ = watch(command, folder, 0, extra=gap)
+    events = [parse(line) for line in lines]
+    after = with_best(with_points(expected_changes(images[2], images[3])), images[2:])
+    expect("evening: after the gap, the state kept",
+           (folder / "kept" / events[0].get("kept", "")).read_bytes() == images[3]
+           if events and events[0].get("kept") else None, True)
+    expect("evening: after the gap, counted", events[-1].get("summary") if events else None,
+           after)
+    history = subprocess.run(command + ["--history", "--json"] + gap + ["kept"], cwd=folder,
+                             capture_output=True, timeout=120)
+    sessions = parse(history.stdout).get("sessions", []) if history.returncode == 0 else []
+    expect("evening: after the gap, the folder's last session",
+           sessions[-1]["change"] if sessions else None, expected_changes(images[2], images[3]))
+
+
+def full_disk(command, root, rng, expect):
+    """A kept folder on a full disk (a small tmpfs, where the machine lets
+    one be mounted): said once, the states not kept counted, and the state
+    the file holds kept as soon as there is room again."""
+    disk = root / "full"
+    disk.mkdir()
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", str(disk)],
+                      capture_output=True).returncode != 0:
+        return "not mounted"
+    try:
+        folder = root / "full-watch"
+        folder.mkdir()
+        path = folder / "Rating.sav"
+        images = [sane_image(rng, 20)]
+        for _ in range(3):
+            images.append(played_on(rng, images[-1], 1))
+        path.write_bytes(images[0])
+        (disk / "kept").mkdir()
+        filler = disk / "filler"
+        out = os.open(filler, os.O_WRONLY | os.O_CREAT)
+        try:
+            while os.write(out, bytes(4096)) > 0:
+                pass
+        except OSError:
+            pass
+        os.close(out)
+
+        def saves():
+            for image in images[1:3]:
+                time.sleep(20 * INTERVAL)
+                path.write_bytes(image)
+            time.sleep(20 * INTERVAL)
+            filler.unlink()
+            time.sleep(20 * INTERVAL)
+            path.write_bytes(images[3])
+
+        code, lines, errors, _ = watch(command, folder, 3, writer=saves,
+                                       keep=str(disk / "kept"))
+        events = [parse(line) for line in lines]
+        said = errors.splitlines()
+        expect("full disk: exit status", code, 0)
+        expect("full disk: said once, then how many were not kept",
+               [said[0].split(": ")[-2] if said else None,
+                [line.split(": ", 1)[-1] for line in said[1:]]],
+               ["cannot keep the snapshot",
+                ["%s: keeping again; 2 snapshots not kept" % (disk / "kept")]])
+        expect("full disk: kept, none then the last", [e.get("kept") is not None
+                                                       for e in events[:-1]],
+               [False, False, False, True])
+        expect("full disk: the state the file held kept once there was room, then the next",
+               sorted(p.read_bytes() for p in (disk / "kept").iterdir()),
+               sorted(images[2:]))
+        return "tmpfs"
+    finally:
+        subprocess.run(["umount", str(disk)], capture_output=True)
 
 
 def main():
@@ -439,24 +540,29 @@ def main():
 
     with tempfile.TemporaryDirectory() as folder:
         root = Path(folder)
-        start = played_image(rng, 30)
-        saves, battles = [], 30
+        start = sane_image(rng, 30)
+        saves = []
         for i in range(SAVES):
-            if i == 8:  # save 8: save 6 put back, a restore
+            if i == 7:  # save 7: a fresh file, a restart
+                saves.append(sane_image(rng, 3))
+            elif i == 8:  # save 8: save 5 copied back with its old time, a restore
+                saves.append(saves[5])
+            elif i == 9:  # save 9: save 6's match played again, that match
                 saves.append(saves[6])
-                battles = battles_of(saves[6])
-                continue
-            battles = 3 if i == 7 else battles + (1 if i % 3 else 2)  # save 7: a restart
-            saves.append(played_image(rng, battles))
+            else:
+                saves.append(played_on(rng, saves[-1] if saves else start, 1 + i % 2))
         modes = ["write"] * SAVES
         modes[3] = "rename"
         modes[5] = "halves"
+        modes[8] = "copy"
         (root / "images").mkdir()
         arguments = []
         for i, (mode, data) in enumerate(zip(modes, saves)):
             path = root / "images" / ("%02d.sav" % i)
             path.write_bytes(data)
             arguments.append("%s:%s" % (mode, os.path.join("images", path.name)))
+        backup_time = time.time() - 3600
+        os.utime(root / "images" / "08.sav", (backup_time, backup_time))
         (root / "Rating.sav").write_bytes(start)
         # Stamped a minute back, so the first kept name is not a save's.
         os.utime(root / "Rating.sav", (time.time() - 60, time.time() - 60))
@@ -489,8 +595,26 @@ def main():
                 expect(what + " session", event.get("session"),
                        with_best(session_after(images[:i + 2]), images[:i + 2]))
                 expect(what + " streak", event.get("streak"), runs_after(images[:i + 2])[0])
+            expect("restarts: the reset and the restore only", restarts(images),
+                   [i in (7, 8) for i in range(SAVES)])
             expect("summary members", sorted(events[-1]), ["summary", "time"])
-            expect("summary", events[-1].get("summary"), summary_of(session_after(images)))
+            expect("summary", events[-1].get("summary"),
+                   with_best(session_after(images), images))
+            # Each state's time its kept name's, in the order seen: the backup
+            # copied back with its old time read at the moment it came.
+            times = [e.get("time", "") for e in events[:-1]]
+            expect("times in the order seen", times, sorted(times))
+            expect("the restored backup's time not its own",
+                   events[9].get("time", "") >= events[8].get("time", ""), True)
+            # The kept folder read back: the watch's steps, one for one.
+            read = subprocess.run(command + ["--history", "--json", "kept"], cwd=folder,
+                                  capture_output=True, timeout=120)
+            snapshots = parse(read.stdout).get("snapshots", []) if read.returncode == 0 else []
+            expect("kept folder read back: a snapshot a line", len(snapshots), SAVES + 1)
+            expect("kept folder read back: the restarts", [s.get("restart") for s in snapshots[1:]],
+                   [e.get("restart") for e in events[1:-1]])
+            expect("kept folder read back: the changes", [s.get("change") for s in snapshots[1:]],
+                   [None if e.get("restart") else e.get("changes") for e in events[1:-1]])
             # Kept: the start and every save, each once, under the name of its time.
             kept_files = sorted((root / "kept").iterdir())
             expect("kept files", len(kept_files), SAVES + 1)
@@ -523,7 +647,8 @@ def main():
         expect("again: start and summary", [sorted(e) for e in again],
                [["kept", "start", "time"], ["summary", "time"]])
         if again:
-            expect("again: kept", again[0].get("kept"), None)
+            expect("again: kept, the newest copy", again[0].get("kept"),
+                   events[-2].get("kept") if events else None)
             expect("again: start figures", again[0].get("start"), expected_figures(saves[-1]))
         expect("again: the folder", sorted(p.name for p in (root / "kept").iterdir()), before)
         # A folder that cannot be made: a line for the snapshot not kept, and the watch goes on.
@@ -533,9 +658,11 @@ def main():
         expect("unkeepable: start and summary", [sorted(parse(line)) for line in lines],
                [["kept", "start", "time"], ["summary", "time"]])
         error_lines = errors.splitlines()
-        expect("unkeepable: one error line", len(error_lines), 1)
+        expect("unkeepable: said once, then the count at the end", len(error_lines), 2)
         if error_lines and "cannot keep the snapshot" not in error_lines[0]:
             failures.append("unkeepable: %r" % error_lines[0])
+        expect("unkeepable: the count", [line.split(": ", 1)[-1] for line in error_lines[-1:]],
+               [os.path.join("Rating.sav", "kept") + ": 1 snapshot not kept"])
         # A missing file: said once, waited for, and followed once it comes.
         os.remove(root / "Rating.sav")
         code, lines, errors, _ = watch(command, folder, 0, keep="kept-late",
@@ -552,8 +679,9 @@ def main():
         two_watches(command, writer_program, emulator, root, rng, expect)
         after_start(command, root, rng, expect, native=not emulator)
         evening(command, root, rng, expect)
+        disk = full_disk(command, root, rng, expect)
     return told(failures, "watch: %d saves (%s), saves in two halves or two a second on whole "
-                "seconds reported %s, " % (SAVES, refused, halves), most=8)
+                "seconds reported %s, a full disk %s, " % (SAVES, refused, halves, disk), most=8)
 
 
 if __name__ == "__main__":

@@ -146,15 +146,17 @@ TEST(WatchViews, TheSummaryOfASessionThatPlayedOrNot)
 {
     const RecordFigures after = figures(12, 7, 5, 0, {{0, 1514, 11, 6, 5}, {10, 1514, 1, 1, 0}});
     const RecordFigures played = figures_difference(after, BEFORE);
-    std::string text = watch_summary_line({false, false}, 0, played);
+    std::string text = watch_summary_line({false, false}, 0, played, 2);
     EXPECT_NE(text.find("  Summary: Rating points +28, Battles +2, Wins +2,"), std::string::npos)
         << text;
-    const std::string json = watch_summary_line({true, false}, 0, played);
-    EXPECT_NE(json.find("\"rating_points\": 28}}"), std::string::npos) << json;
+    EXPECT_NE(text.find(", Best win streak 2" + std::string(LINE_END)), std::string::npos) << text;
+    const std::string json = watch_summary_line({true, false}, 0, played, 2);
+    EXPECT_NE(json.find("\"rating_points\": 28, \"best_win_streak\": 2}}"), std::string::npos)
+        << json;
 
     const RecordFigures nothing{};
-    text = watch_summary_line({false, false}, 0, nothing);
+    text = watch_summary_line({false, false}, 0, nothing, 0);
     EXPECT_EQ(text.substr(text.find("  ")), "  Summary: no battles" + std::string(LINE_END));
-    EXPECT_NE(watch_summary_line({true, false}, 0, nothing).find("\"summary\": null}"),
+    EXPECT_NE(watch_summary_line({true, false}, 0, nothing, 0).find("\"summary\": null}"),
               std::string::npos);
 }

@@ -7,7 +7,9 @@
 // Each IMAGE file's bytes are saved over TARGET in turn, GAP_MS apart. MODE
 // is how: "write" (the default: open, write, close), "rename" (write a new
 // file beside it and rename it over TARGET) or "halves" (open, write the
-// first half, wait HALF_PAUSE_MS, write the rest, close). --generate saves
+// first half, wait HALF_PAUSE_MS, write the rest, close) or "copy" (as
+// "rename", the new file given the IMAGE file's modification time first, as
+// a backup copied back keeps its own). --generate saves
 // COUNT sealed images of one player, one battle more each time, by
 // writing. On Windows the file is opened unshared, as the game opens it,
 // and a refused open is tried again a millisecond later. At the end it
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -133,12 +136,24 @@ bool save(const std::string& path, const Bytes& bytes, long pause)
     return close_file(file) && ok;
 }
 
-bool save_as(const std::string& mode, const std::string& target, const Bytes& bytes,
-             long half_pause)
+bool save_as(const std::string& mode, const std::string& target, const std::string& image,
+             const Bytes& bytes, long half_pause)
 {
-    if (mode == "rename") {
+    if (mode == "rename" || mode == "copy") {
         const std::string fresh = target + ".new";
-        return save(fresh, bytes, 0) && replace(fresh, target);
+        if (!save(fresh, bytes, 0)) {
+            return false;
+        }
+        if (mode == "copy") {
+            std::error_code error;
+            const std::filesystem::path from = std::filesystem::u8path(image);
+            std::filesystem::last_write_time(std::filesystem::u8path(fresh),
+                                             std::filesystem::last_write_time(from, error), error);
+            if (error) {
+                return false;
+            }
+        }
+        return replace(fresh, target);
     }
     return save(target, bytes, mode == "halves" ? half_pause : 0);
 }
@@ -196,9 +211,9 @@ int main(int argc, char** argv)
             const std::size_t colon = arguments[i].find(':');
             const bool has_mode = colon != std::string::npos && colon > 1; // not "C:\..."
             const std::string mode = has_mode ? arguments[i].substr(0, colon) : "write";
-            const Bytes bytes =
-                read_image(has_mode ? arguments[i].substr(colon + 1) : arguments[i]);
-            if (bytes.empty() || !save_as(mode, arguments[0], bytes, half_pause)) {
+            const std::string image = has_mode ? arguments[i].substr(colon + 1) : arguments[i];
+            const Bytes bytes = read_image(image);
+            if (bytes.empty() || !save_as(mode, arguments[0], image, bytes, half_pause)) {
                 std::fprintf(stderr, "watch_writer: cannot save %s\n", arguments[i].c_str());
                 return 1;
             }
