@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/sample_rating.h"
-#include "cli/overlay.h"
+#include "cli/watch/overlay.h"
 #include "report/history.h"
 #include "report/record_counts.h"
 

@@ -2,7 +2,7 @@
 
 #include "cli/options.h"
 #include "cli/report_tool.h"
-#include "cli/system.h"
+#include "cli/system/system.h"
 #include "cli/tool_output.h"
 
 namespace {

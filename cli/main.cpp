@@ -7,7 +7,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "cli/wide_text.h"
+#include "cli/system/wide_text.h"
 
 // Built with -municode: the arguments come as UTF-16, so any file name works.
 int wmain(int argc, wchar_t** argv)

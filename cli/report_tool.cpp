@@ -1,11 +1,11 @@
 #include "cli/report_tool.h"
 
-#include "cli/file_report.h"
-#include "cli/history_tool.h"
+#include "cli/history/history_tool.h"
 #include "cli/options.h"
-#include "cli/system.h"
+#include "cli/record/file_report.h"
+#include "cli/system/system.h"
 #include "cli/tool_output.h"
-#include "cli/watch.h"
+#include "cli/watch/watch.h"
 
 #ifndef QUILLMERE_VERSION
 #define QUILLMERE_VERSION "unknown"

@@ -1,6 +1,6 @@
 #include "cli/tool_output.h"
 
-#include "cli/system.h"
+#include "cli/system/system.h"
 #include "report/utf8_text.h"
 
 std::string shown_text(const std::string& text)

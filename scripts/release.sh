@@ -17,7 +17,7 @@ release_files=(
     "quillmere-report.exe  build/release/cli/quillmere-report.exe     copy"
     "quillmere.html        build/release-web/quillmere.html           copy"
     "README.txt            docs/players.txt                           text"
-    "quillmere-watch.cmd   cli/quillmere-watch.cmd                    batch"
+    "quillmere-watch.cmd   cli/watch/quillmere-watch.cmd              batch"
 )
 
 bash scripts/install-deps.sh

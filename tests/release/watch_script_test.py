@@ -24,7 +24,7 @@ from differences import expecter, told  # noqa: E402
 from report_reference import fresh_words, sealed  # noqa: E402
 from terminal import start_on_terminal  # noqa: E402
 
-SCRIPT = ROOT / "cli" / "quillmere-watch.cmd"
+SCRIPT = ROOT / "cli" / "watch" / "quillmere-watch.cmd"
 
 
 def windows_path(path):

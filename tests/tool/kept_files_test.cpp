@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "cli/kept_files.h"
+#include "cli/watch/kept_files.h"
 #include "fixtures.h"
 #include "rating/rating_image.h"
 

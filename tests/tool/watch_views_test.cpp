@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cli/system.h"
-#include "cli/watch_views.h"
+#include "cli/system/system.h"
+#include "cli/watch/watch_views.h"
 #include "report/history.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "cli/overlay.h"
+#include "cli/watch/overlay.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "cli/figure_strings.h"
 #include "cli/json.h"
-#include "cli/system.h"
+#include "cli/record/figure_strings.h"
+#include "cli/system/system.h"
 #include "cli/tool_output.h"
 #include "report/evening_words.h"
 #include "report/match_step.h"

@@ -1,8 +1,8 @@
-#include "cli/copy_folder.h"
+#include "cli/history/copy_folder.h"
 
 #include <algorithm>
 
-#include "cli/system.h"
+#include "cli/system/system.h"
 #include "report/folder_copy.h"
 
 bool is_copy_name(const std::string& name)

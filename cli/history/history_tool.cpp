@@ -1,11 +1,11 @@
-#include "cli/history_tool.h"
+#include "cli/history/history_tool.h"
 
 #include <vector>
 
-#include "cli/copy_folder.h"
-#include "cli/evening_views.h"
-#include "cli/history_views.h"
-#include "cli/system.h"
+#include "cli/history/copy_folder.h"
+#include "cli/history/evening_views.h"
+#include "cli/history/history_views.h"
+#include "cli/system/system.h"
 #include "cli/tool_output.h"
 #include "report/check_line.h"
 #include "report/history_csv.h"

@@ -1,9 +1,9 @@
-#include "cli/system.h"
+#include "cli/system/system.h"
 
 #include <windows.h>
 #include <winternl.h>
 
-#include "cli/wide_text.h"
+#include "cli/system/wide_text.h"
 
 const char* const LINE_END = "\r\n";
 

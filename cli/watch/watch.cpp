@@ -1,15 +1,15 @@
-#include "cli/watch.h"
+#include "cli/watch/watch.h"
 
 #include <cstring>
 
-#include "cli/figure_strings.h"
-#include "cli/kept_files.h"
-#include "cli/overlay.h"
-#include "cli/record_views.h"
-#include "cli/system.h"
+#include "cli/record/figure_strings.h"
+#include "cli/record/record_views.h"
+#include "cli/system/system.h"
 #include "cli/tool_output.h"
-#include "cli/watch_evening.h"
-#include "cli/watch_views.h"
+#include "cli/watch/kept_files.h"
+#include "cli/watch/overlay.h"
+#include "cli/watch/watch_evening.h"
+#include "cli/watch/watch_views.h"
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"
 #include "report/history.h"

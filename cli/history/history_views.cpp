@@ -1,11 +1,11 @@
-#include "cli/history_views.h"
+#include "cli/history/history_views.h"
 
 #include <vector>
 
-#include "cli/figure_strings.h"
 #include "cli/json.h"
-#include "cli/record_views.h"
-#include "cli/system.h"
+#include "cli/record/figure_strings.h"
+#include "cli/record/record_views.h"
+#include "cli/system/system.h"
 #include "report/record_words.h"
 #include "report/roster_utf8.h"
 #include "report/shown_figures.h"

@@ -1,12 +1,12 @@
-#include "cli/evening_views.h"
+#include "cli/history/evening_views.h"
 
 #include <utility>
 #include <vector>
 
-#include "cli/figure_strings.h"
 #include "cli/json.h"
-#include "cli/record_views.h"
-#include "cli/system.h"
+#include "cli/record/figure_strings.h"
+#include "cli/record/record_views.h"
+#include "cli/system/system.h"
 #include "report/evening_words.h"
 #include "report/peaks.h"
 #include "report/record_runs.h"

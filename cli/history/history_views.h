@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "cli/skipped_copy.h"
+#include "cli/history/skipped_copy.h"
 #include "report/history.h"
 
 // The text's header row and the row of entries[index]: local date and time,
@@ -21,7 +21,7 @@ std::string history_text_row(const History& history, std::size_t index, const ch
 // {"snapshots": [...], "skipped": [...], ...}: the document's start, the
 // snapshot entries[index] on a line of its own, the part between the lists,
 // one skipped copy, and the skipped list's end; the evening's members and
-// the document's end follow (cli/evening_views.h).
+// the document's end follow (cli/history/evening_views.h).
 std::string history_json_start();
 std::string history_json_snapshot(const History& history, std::size_t index);
 std::string history_json_between(bool any_snapshot);

@@ -1,11 +1,11 @@
-#include "cli/kept_files.h"
+#include "cli/watch/kept_files.h"
 
 #include <cstring>
 #include <vector>
 
-#include "cli/copy_folder.h"
-#include "cli/figure_strings.h"
-#include "cli/system.h"
+#include "cli/history/copy_folder.h"
+#include "cli/record/figure_strings.h"
+#include "cli/system/system.h"
 #include "report/kept_name.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/wide_text.h"
+#include "cli/system/wide_text.h"
 
 #include <windows.h>
 

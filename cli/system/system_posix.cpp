@@ -1,4 +1,4 @@
-#include "cli/system.h"
+#include "cli/system/system.h"
 
 #include <cerrno>
 #include <csignal>

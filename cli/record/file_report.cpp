@@ -1,8 +1,8 @@
-#include "cli/file_report.h"
+#include "cli/record/file_report.h"
 
 #include "cli/json.h"
-#include "cli/record_views.h"
-#include "cli/system.h"
+#include "cli/record/record_views.h"
+#include "cli/system/system.h"
 #include "cli/tool_output.h"
 #include "rating/load_rating_image.h"
 #include "rating/rating_check.h"

@@ -1,8 +1,8 @@
-#include "cli/figure_strings.h"
+#include "cli/record/figure_strings.h"
 
 #include <cstdio>
 
-#include "cli/system.h"
+#include "cli/system/system.h"
 #include "report/change_list.h"
 #include "report/evening_words.h"
 #include "report/figure_text.h"

@@ -1,7 +1,7 @@
-#include "cli/watch_evening.h"
+#include "cli/watch/watch_evening.h"
 
-#include "cli/copy_folder.h"
-#include "cli/system.h"
+#include "cli/history/copy_folder.h"
+#include "cli/system/system.h"
 #include "report/kept_name.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "cli/record_views.h"
+#include "cli/record/record_views.h"
 
 #include <vector>
 
-#include "cli/figure_strings.h"
-#include "cli/system.h"
+#include "cli/record/figure_strings.h"
+#include "cli/system/system.h"
 #include "report/check_line.h"
 #include "report/figure_text.h"
 #include "report/record_words.h"

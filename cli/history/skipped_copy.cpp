@@ -1,6 +1,6 @@
-#include "cli/skipped_copy.h"
+#include "cli/history/skipped_copy.h"
 
-#include "cli/figure_strings.h"
+#include "cli/record/figure_strings.h"
 #include "report/check_line.h"
 #include "report/record_words.h"
 #include "report/skip_line.h"

@@ -1,12 +1,12 @@
-#include "cli/watch_views.h"
+#include "cli/watch/watch_views.h"
 
 #include <utility>
 #include <vector>
 
-#include "cli/figure_strings.h"
 #include "cli/json.h"
-#include "cli/record_views.h"
-#include "cli/system.h"
+#include "cli/record/figure_strings.h"
+#include "cli/record/record_views.h"
+#include "cli/system/system.h"
 #include "report/evening_words.h"
 #include "report/record_words.h"
 #include "report/sessions.h"
