@@ -385,8 +385,12 @@ class PageTest:
         if os.path.exists(saved):
             os.remove(saved)
         self.browser.driver.find_element("id", control).click()
+        # Chromium may put the name there empty while it still writes the
+        # bytes into a .crdownload file beside it: done when that is gone.
         deadline = time.monotonic() + 30
-        while not os.path.exists(saved) and time.monotonic() < deadline:
+        while time.monotonic() < deadline and (
+                not os.path.exists(saved) or
+                any(entry.endswith(".crdownload") for entry in os.listdir(self.browser.downloads))):
             time.sleep(0.1)
         with open(saved, "rb") as file:
             return file.read()
