@@ -1,7 +1,7 @@
 // Taking files in: the choosers, drops of files and folders, and the first
 // bytes of each file.
 
-import { set_busy } from "./elements.js";
+import { by_id, set_busy } from "./elements.js";
 import { entries, judge } from "./main.js";
 import { address, constants, core, encoder, make_room, put_bytes } from "./module.js";
 import { READ_BATCH, next_frame } from "./pieces.js";
@@ -62,14 +62,14 @@ function show_progress(mine, code, ...counts) {
         return;
     }
     const number = new Intl.NumberFormat(LANGUAGES[language]);
-    document.getElementById("progress").textContent = code === undefined || counts.at(-1) <= READ_BATCH ? "" :
+    by_id("progress").textContent = code === undefined || counts.at(-1) <= READ_BATCH ? "" :
         fill(code, ...counts.map((count) => number.format(count)));
 }
 
 // Said at once, before the files are counted (a folder is looked
 // through first); cleared when none were found.
 function say_reading(busy = false) {
-    document.getElementById("progress").textContent = busy ? words.reading_files : "";
+    by_id("progress").textContent = busy ? words.reading_files : "";
 }
 
 // The names of the files chosen, in order, under the chooser they came
