@@ -331,11 +331,11 @@ export async function show_charts(list, latest, slices) {
         option.selected = i === chart_slot;
         choice.append(option);
     });
-    choice.addEventListener("change", () => {
+    choice.onchange = () => {
         chart_slot = Number(choice.value);
         show_charts(list, latest);
         by_id("chart-character").focus();
-    });
+    };
     const chooser = element("p");
     chooser.append(element("label", { for: "chart-character" }, words.shown_character + " "), choice);
     const restarts = list.map((figures, i) => i).filter((i) => list[i].step === "restart");

@@ -152,7 +152,7 @@ async function dropped(transfer) {
 }
 
 export function accept_drops(area, input, pick) {
-    input.addEventListener("change", async () => {
+    input.onchange = async () => {
         const files = Array.from(input.files);
         // So that choosing the same file again, changed since, reads it again.
         input.value = "";
@@ -160,16 +160,16 @@ export function accept_drops(area, input, pick) {
         say_reading(true);
         await next_frame();
         take(pick(files), area.querySelector(".drop-names"));
-    });
-    area.addEventListener("dragover", (event) => {
+    };
+    area.ondragover = (event) => {
         event.preventDefault();
         area.classList.add("over");
-    });
-    area.addEventListener("dragleave", () => area.classList.remove("over"));
-    area.addEventListener("drop", (event) => {
+    };
+    area.ondragleave = () => area.classList.remove("over");
+    area.ondrop = (event) => {
         event.preventDefault();
         area.classList.remove("over");
         say_reading(true);
         dropped(event.dataTransfer).then((files) => take(files, area.querySelector(".drop-names")));
-    });
+    };
 }

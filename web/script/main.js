@@ -157,15 +157,15 @@ async function start() {
     }
     if (typeof window.showOpenFilePicker === "function") {
         by_id("following").hidden = false;
-        by_id("follow").addEventListener("click", follow);
+        by_id("follow").onclick = follow;
     }
-    by_id("remember").addEventListener("change", (event) => set_remembering(event.target.checked));
-    by_id("forget").addEventListener("click", () => set_remembering(false, true));
-    by_id("history-csv").addEventListener("click", () => save_csv("quillmere-history.csv",
-        core.history_csv_begin, core.history_csv_next));
-    by_id("sessions-csv").addEventListener("click", () => save_csv("quillmere-sessions.csv",
-        core.sessions_csv_begin, core.sessions_csv_next));
-    by_id("copy-text").addEventListener("click", copy_text);
+    by_id("remember").onchange = (event) => set_remembering(event.target.checked);
+    by_id("forget").onclick = () => set_remembering(false, true);
+    by_id("history-csv").onclick = () => save_csv("quillmere-history.csv",
+        core.history_csv_begin, core.history_csv_next);
+    by_id("sessions-csv").onclick = () => save_csv("quillmere-sessions.csv",
+        core.sessions_csv_begin, core.sessions_csv_next);
+    by_id("copy-text").onclick = copy_text;
     addEventListener("scroll", () => ask_layout(false), { passive: true });
     addEventListener("resize", () => ask_layout(true));
     await update();
