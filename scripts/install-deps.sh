@@ -11,7 +11,7 @@ packages=(
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     wine wine32:i386 fonts-wine xvfb xauth xdotool x11-utils imagemagick fonts-ipafont-gothic locales
     googletest libgtest-dev libbenchmark-dev python3
-    wasi-libc libc++-dev-wasm32 esbuild chromium chromium-driver python3-selenium
+    wasi-libc libc++-dev-wasm32 binaryen esbuild zopfli chromium chromium-driver python3-selenium
 )
 
 missing=()

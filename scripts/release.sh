@@ -50,5 +50,5 @@ done
 echo
 echo "commit $(git rev-parse HEAD), built with" \
     $(dpkg-query -W -f='${Package} ${Version}\n' g++-mingw-w64-i686-posix binutils-mingw-w64-i686 \
-        mingw-w64-i686-dev clang-14 lld-14 wasi-libc libc++-dev-wasm32 esbuild)
+        mingw-w64-i686-dev clang-14 lld-14 wasi-libc libc++-dev-wasm32 binaryen esbuild zopfli)
 cat dist/SHA256SUMS

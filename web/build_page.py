@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Writes the page as one file: page.html with the style and the script
-inline, the module compressed (zlib) and as base64 in a data block, and a
-Content-Security-Policy that allows exactly that script and that style by
+inline, the module compressed (zlib's format, written by zopfli, which
+packs it about 6% tighter than zlib itself) and as base64 in a data
+block, and a Content-Security-Policy that allows exactly that script and that style by
 their SHA-256 hashes, so the page can load and send nothing. esbuild
 bundles the script's modules from script/main.js into one classic strict
 script (an immediately run function, so it runs where it stands, as a
 module script would not) and minifies it and the style.
 
-    build_page.py SOURCE_DIR MODULE OUTPUT ESBUILD"""
+    build_page.py SOURCE_DIR MODULE OUTPUT ESBUILD ZOPFLI"""
 import base64
 import hashlib
 import os
@@ -37,7 +38,7 @@ def esbuild(tool, arguments, stdin=None):
 
 
 def main():
-    source_dir, module_path, output_path, tool = sys.argv[1:5]
+    source_dir, module_path, output_path, tool, zopfli = sys.argv[1:6]
 
     def read(name):
         with open(os.path.join(source_dir, name), encoding="utf-8") as file:
@@ -48,7 +49,14 @@ def main():
     script = esbuild(tool, ["--bundle", "--format=iife", '--banner:js="use strict";',
                             os.path.join(source_dir, "script", "main.js")]).rstrip("\n")
     with open(module_path, "rb") as file:
-        module = base64.b64encode(zlib.compress(file.read(), 9)).decode("ascii")
+        module_bytes = file.read()
+    done = subprocess.run([zopfli, "--zlib", "-c", module_path], capture_output=True)
+    if done.returncode != 0:
+        sys.exit(done.stderr.decode("utf-8", "replace"))
+    # The browser inflates what zopfli wrote: it must give the module back.
+    if zlib.decompress(done.stdout) != module_bytes:
+        sys.exit("zopfli's output does not inflate to the module")
+    module = base64.b64encode(done.stdout).decode("ascii")
     for name, text in (("style.css", style), ("the script", script)):
         if "</" in text:
             sys.exit("%s must not hold '</': it would end its element early" % name)

@@ -1,6 +1,6 @@
 // The history's line charts over time.
 
-import { element, filled, svg_element } from "./elements.js";
+import { by_id, element, filled, svg_element } from "./elements.js";
 import { local_time } from "./history.js";
 import { constants, read_evening } from "./module.js";
 import { fill, words } from "./words.js";
@@ -135,7 +135,7 @@ function kept_points(values, column, restarts) {
 // The line breaks at each restart, which is marked.
 function line_chart(title, times, stamps, series, base, y_label, restarts) {
     // As wide as it is shown (no wider), so that its text keeps its size.
-    const width = Math.max(300, Math.min(600, Math.floor(document.getElementById("charts").getBoundingClientRect().width)));
+    const width = Math.max(300, Math.min(600, Math.floor(by_id("charts").getBoundingClientRect().width)));
     const height = 232;
     const left = 56;
     const right = 14;
@@ -307,7 +307,7 @@ function place_labels(image) {
 // Without `slices` (a new character chosen) they are drawn at once; false
 // when a later update took over.
 export async function show_charts(list, latest, slices) {
-    const box = document.getElementById("charts");
+    const box = by_id("charts");
     box.replaceChildren();
     const times = list.map((figures) => figures.seconds);
     const stamps = list.map((figures) => figures.time);
@@ -331,11 +331,11 @@ export async function show_charts(list, latest, slices) {
         option.selected = i === chart_slot;
         choice.append(option);
     });
-    choice.addEventListener("change", () => {
+    choice.onchange = () => {
         chart_slot = Number(choice.value);
         show_charts(list, latest);
-        document.getElementById("chart-character").focus();
-    });
+        by_id("chart-character").focus();
+    };
     const chooser = element("p");
     chooser.append(element("label", { for: "chart-character" }, words.shown_character + " "), choice);
     const restarts = list.map((figures, i) => i).filter((i) => list[i].step === "restart");

@@ -2,8 +2,13 @@
 
 const SVG = "http://www.w3.org/2000/svg";
 
+// The page's element of that id.
+export function by_id(id) {
+    return document.getElementById(id);
+}
+
 export function set_busy(busy) {
-    document.getElementById("output").setAttribute("aria-busy", busy ? "true" : "false");
+    by_id("output").setAttribute("aria-busy", busy ? "true" : "false");
 }
 
 // `node` with `attributes` and, when given, `text`.

@@ -3,7 +3,7 @@
 // longest win run and each character's peak beside the record.
 
 import { zone_name } from "./charts.js";
-import { cell, element, make_table } from "./elements.js";
+import { by_id, cell, element, make_table } from "./elements.js";
 import { local_time, windowed } from "./history.js";
 import { read_evening, read_sessions } from "./module.js";
 import { fill, language, shown_slots, words } from "./words.js";
@@ -62,7 +62,7 @@ export function show_evening(list) {
         }
         return row;
     });
-    document.getElementById("sessions-box").replaceChildren(table);
+    by_id("sessions-box").replaceChildren(table);
 
     // Beside the record: the streak now, the longest win run and the
     // peaks, each with when, and a few words on what it counts.

@@ -1,6 +1,6 @@
 // The record's figures, as a list, a table and bar pictures, and as text.
 
-import { cell, element, make_table, svg_element } from "./elements.js";
+import { by_id, cell, element, make_table, svg_element } from "./elements.js";
 import { session_line, sessions } from "./evening.js";
 import { history_view } from "./history.js";
 import { constants } from "./module.js";
@@ -108,7 +108,7 @@ export function show_figures(record) {
     const overall = record.overall;
     const base = constants.base_rating;
     const list = record.slots;
-    const box = document.getElementById("figures");
+    const box = by_id("figures");
     box.replaceChildren();
 
     const summary = overall_list((name) => [as_shown(overall, name), {}]);
@@ -181,10 +181,10 @@ function record_lines(record) {
 // refuses the clipboard they can be selected there.
 export async function copy_text() {
     const text = record_lines(shown_record).join("\n") + "\n";
-    const shown = document.getElementById("copy-shown");
+    const shown = by_id("copy-shown");
     shown.textContent = text;
     shown.hidden = false;
-    const state = document.getElementById("copy-state");
+    const state = by_id("copy-state");
     try {
         await navigator.clipboard.writeText(text);
         state.textContent = words.copied;

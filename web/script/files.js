@@ -1,7 +1,7 @@
 // Taking files in: the choosers, drops of files and folders, and the first
 // bytes of each file.
 
-import { set_busy } from "./elements.js";
+import { by_id, set_busy } from "./elements.js";
 import { entries, judge } from "./main.js";
 import { address, constants, core, encoder, make_room, put_bytes } from "./module.js";
 import { READ_BATCH, next_frame } from "./pieces.js";
@@ -62,14 +62,14 @@ function show_progress(mine, code, ...counts) {
         return;
     }
     const number = new Intl.NumberFormat(LANGUAGES[language]);
-    document.getElementById("progress").textContent = code === undefined || counts.at(-1) <= READ_BATCH ? "" :
+    by_id("progress").textContent = code === undefined || counts.at(-1) <= READ_BATCH ? "" :
         fill(code, ...counts.map((count) => number.format(count)));
 }
 
 // Said at once, before the files are counted (a folder is looked
 // through first); cleared when none were found.
 function say_reading(busy = false) {
-    document.getElementById("progress").textContent = busy ? words.reading_files : "";
+    by_id("progress").textContent = busy ? words.reading_files : "";
 }
 
 // The names of the files chosen, in order, under the chooser they came
@@ -152,7 +152,7 @@ async function dropped(transfer) {
 }
 
 export function accept_drops(area, input, pick) {
-    input.addEventListener("change", async () => {
+    input.onchange = async () => {
         const files = Array.from(input.files);
         // So that choosing the same file again, changed since, reads it again.
         input.value = "";
@@ -160,16 +160,16 @@ export function accept_drops(area, input, pick) {
         say_reading(true);
         await next_frame();
         take(pick(files), area.querySelector(".drop-names"));
-    });
-    area.addEventListener("dragover", (event) => {
+    };
+    area.ondragover = (event) => {
         event.preventDefault();
         area.classList.add("over");
-    });
-    area.addEventListener("dragleave", () => area.classList.remove("over"));
-    area.addEventListener("drop", (event) => {
+    };
+    area.ondragleave = () => area.classList.remove("over");
+    area.ondrop = (event) => {
         event.preventDefault();
         area.classList.remove("over");
         say_reading(true);
         dropped(event.dataTransfer).then((files) => take(files, area.querySelector(".drop-names")));
-    });
+    };
 }

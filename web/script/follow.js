@@ -1,5 +1,6 @@
 // Following a file: reading it again as the game writes it.
 
+import { by_id } from "./elements.js";
 import { read_copy } from "./files.js";
 import { entries, judge } from "./main.js";
 import { FOLLOWED, load_bytes } from "./module.js";
@@ -27,7 +28,7 @@ async function poll() {
         }
         state.read = key;
         const copy = await read_copy(file);
-        const status = document.getElementById("follow-state");
+        const status = by_id("follow-state");
         if (copy.error !== undefined || load_bytes(FOLLOWED, copy.bytes) !== "valid") {
             status.textContent = fill("waiting", file.name);
             return;
@@ -46,12 +47,12 @@ async function poll() {
 }
 
 export async function follow() {
-    const button = document.getElementById("follow");
+    const button = by_id("follow");
     if (following !== null) {
         clearInterval(following.timer);
         following = null;
         button.textContent = words.follow;
-        document.getElementById("follow-state").textContent = "";
+        by_id("follow-state").textContent = "";
         return;
     }
     let handles;

@@ -2,7 +2,7 @@
 // passed over, the table and its CSV.
 
 import { show_charts, two, zone_name } from "./charts.js";
-import { cell, element, make_table } from "./elements.js";
+import { by_id, cell, element, make_table } from "./elements.js";
 import { show_evening } from "./evening.js";
 import { as_shown } from "./figures.js";
 import { entries } from "./main.js";
@@ -92,13 +92,13 @@ export function snapshot_record(i) {
 
 // The copies passed over, each with why.
 export function show_skipped() {
-    const list = document.getElementById("skipped");
+    const list = by_id("skipped");
     list.replaceChildren();
     for (const entry of entries.filter((entry) => entry.skip)) {
         list.append(element("li", { "data-code": entry.skip[0] }, entry.name + ": " + entry.skip[1]));
     }
     list.hidden = list.childElementCount === 0;
-    const title = document.getElementById("skipped-title");
+    const title = by_id("skipped-title");
     title.textContent = words.skipped + ":";
     title.hidden = list.hidden;
 }
@@ -151,7 +151,7 @@ export async function show_history(latest, slices) {
     if (!await slices.turn()) {
         return false;
     }
-    document.getElementById("history-view").hidden = false;
+    by_id("history-view").hidden = false;
     core.history_evening();
     if (!await show_charts(rows, latest, slices)) {
         return false;
@@ -175,7 +175,7 @@ export async function show_history(latest, slices) {
         cell(table, row, "played", played, { class: "words", lang: "ja" });
         return row;
     });
-    document.getElementById("history-box").replaceChildren(table);
+    by_id("history-box").replaceChildren(table);
     if (!await slices.turn()) {
         return false;
     }

@@ -8,7 +8,7 @@
 // This part: start-up, and update(), which shows what the copies taken in
 // make, judging the files just chosen.
 
-import { set_busy } from "./elements.js";
+import { by_id, set_busy } from "./elements.js";
 import { copy_text } from "./figures.js";
 import { accept_drops, in_folder } from "./files.js";
 import { follow } from "./follow.js";
@@ -37,18 +37,18 @@ let drawing = 0; // the latest update; older ones stop at their next turn
 export async function update() {
     const mine = ++drawing;
     set_busy(true);
-    document.getElementById("shown").hidden = entries.length === 0;
-    document.getElementById("history-view").hidden = true;
-    document.getElementById("charts").replaceChildren();
-    document.getElementById("history-box").replaceChildren();
-    document.getElementById("sessions-box").replaceChildren();
-    document.getElementById("skipped").hidden = document.getElementById("skipped-title").hidden = true;
-    document.getElementById("copy-shown").hidden = true;
-    document.getElementById("copy-state").textContent = "";
+    by_id("shown").hidden = entries.length === 0;
+    by_id("history-view").hidden = true;
+    by_id("charts").replaceChildren();
+    by_id("history-box").replaceChildren();
+    by_id("sessions-box").replaceChildren();
+    by_id("skipped").hidden = by_id("skipped-title").hidden = true;
+    by_id("copy-shown").hidden = true;
+    by_id("copy-state").textContent = "";
     forget_history_view();
     if (entries.length === 0) {
-        document.getElementById("source").textContent = "";
-        document.getElementById("changes").hidden = true;
+        by_id("source").textContent = "";
+        by_id("changes").hidden = true;
         set_reason("none", words.no_file, "");
     } else if (entries.length === 1) {
         const entry = entries[0];
@@ -69,7 +69,7 @@ export async function update() {
         } else if (chosen.length === 1) {
             show_file(chosen[0]);
         } else {
-            document.getElementById("source").textContent = fill("files_count", chosen.length);
+            by_id("source").textContent = fill("files_count", chosen.length);
             load_bytes(SHOWN, new Uint8Array(0));
             set_reason(chosen[0].skip[0], sentences(words.none_valid, words.defaults), "");
             show_report(SHOWN, file_record(SHOWN));
@@ -103,7 +103,7 @@ export function judge(copies, kept) {
 // defaults when it is not valid).
 function show_file(entry) {
     entry.reason = load_bytes(SHOWN, entry.bytes);
-    document.getElementById("source").textContent = source_line(entry);
+    by_id("source").textContent = source_line(entry);
     const [line, detail] = reason_lines(SHOWN, entry);
     set_reason(entry_code(entry), line, detail);
     show_report(SHOWN, file_record(SHOWN));
@@ -128,7 +128,7 @@ function judged_snapshot(chosen) {
 // what changed since the snapshot before it; returns its record.
 function show_snapshot(entry, judged, count) {
     core.snapshot_image(SHOWN, judged);
-    document.getElementById("source").textContent = (count > 1 && judged === count - 1 ?
+    by_id("source").textContent = (count > 1 && judged === count - 1 ?
         fill("latest", count) + " " : "") + source_line(entry);
     set_reason("valid", words.file_valid, "");
     const record = snapshot_record(judged);
@@ -149,23 +149,23 @@ async function start() {
     for (const node of document.querySelectorAll("[data-word]")) {
         node.textContent = words[node.dataset.word];
     }
-    accept_drops(document.getElementById("drop-file"), document.getElementById("file"), (files) => files);
-    const folder = document.getElementById("folder");
+    accept_drops(by_id("drop-file"), by_id("file"), (files) => files);
+    const folder = by_id("folder");
     if ("webkitdirectory" in folder) {
-        document.getElementById("drop-folder").hidden = false;
-        accept_drops(document.getElementById("drop-folder"), folder, in_folder);
+        by_id("drop-folder").hidden = false;
+        accept_drops(by_id("drop-folder"), folder, in_folder);
     }
     if (typeof window.showOpenFilePicker === "function") {
-        document.getElementById("following").hidden = false;
-        document.getElementById("follow").addEventListener("click", follow);
+        by_id("following").hidden = false;
+        by_id("follow").onclick = follow;
     }
-    document.getElementById("remember").addEventListener("change", (event) => set_remembering(event.target.checked));
-    document.getElementById("forget").addEventListener("click", () => set_remembering(false, true));
-    document.getElementById("history-csv").addEventListener("click", () => save_csv("quillmere-history.csv",
-        core.history_csv_begin, core.history_csv_next));
-    document.getElementById("sessions-csv").addEventListener("click", () => save_csv("quillmere-sessions.csv",
-        core.sessions_csv_begin, core.sessions_csv_next));
-    document.getElementById("copy-text").addEventListener("click", copy_text);
+    by_id("remember").onchange = (event) => set_remembering(event.target.checked);
+    by_id("forget").onclick = () => set_remembering(false, true);
+    by_id("history-csv").onclick = () => save_csv("quillmere-history.csv",
+        core.history_csv_begin, core.history_csv_next);
+    by_id("sessions-csv").onclick = () => save_csv("quillmere-sessions.csv",
+        core.sessions_csv_begin, core.sessions_csv_next);
+    by_id("copy-text").onclick = copy_text;
     addEventListener("scroll", () => ask_layout(false), { passive: true });
     addEventListener("resize", () => ask_layout(true));
     await update();
@@ -175,6 +175,6 @@ async function start() {
 // Without the module there are no words either: the browser's own message
 // is all the page can show.
 start().catch((error) => {
-    document.getElementById("reason").textContent = String(error);
+    by_id("reason").textContent = String(error);
     set_busy(false);
 });

@@ -1,6 +1,7 @@
 // The WebAssembly module that holds the core: loading it, reading and
 // writing its memory, and reading the rows it fills.
 
+import { by_id } from "./elements.js";
 import { fields, shown_slots } from "./words.js";
 
 export const SHOWN = 0; // the file shown
@@ -32,7 +33,7 @@ function read_layout() {
 
 // The module is kept compressed in the page; the browser inflates it.
 async function load_module() {
-    const text = atob(document.getElementById("module").textContent.trim());
+    const text = atob(by_id("module").textContent.trim());
     const packed = Uint8Array.from(text, (c) => c.charCodeAt(0));
     const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream("deflate"));
     const { instance } = await WebAssembly.instantiate(await new Response(stream).arrayBuffer(), {});

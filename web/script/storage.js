@@ -1,5 +1,6 @@
 // Remembering copies on this device, in the browser's own database.
 
+import { by_id } from "./elements.js";
 import { entries, set_entries, update } from "./main.js";
 import { fill, words } from "./words.js";
 
@@ -39,7 +40,7 @@ export function save() {
 }
 
 function show_storage_error(error) {
-    document.getElementById("remember-state").textContent = String(error);
+    by_id("remember-state").textContent = String(error);
 }
 
 // The player's choice, kept apart from the copies: a page that stopped
@@ -86,25 +87,25 @@ export async function restore() {
     try {
         database = await open_database();
     } catch (error) {
-        document.getElementById("remember").disabled = true;
+        by_id("remember").disabled = true;
         return;
     }
     const kept = await in_store("readonly", (store) => store.count());
     if (kept_choice(kept)) {
-        remembering = document.getElementById("remember").checked = true;
+        remembering = by_id("remember").checked = true;
         await show_kept();
     }
 }
 
 // Asks whether to forget the `kept` copies; true once the answer is yes.
 async function ask_forget(kept) {
-    const ask = document.getElementById("forget-ask");
-    document.getElementById("forget-question").textContent = fill("forget_question", kept);
+    const ask = by_id("forget-ask");
+    by_id("forget-question").textContent = fill("forget_question", kept);
     ask.hidden = false;
-    document.getElementById("forget-no").focus();
+    by_id("forget-no").focus();
     const forget = await new Promise((answer) => {
-        document.getElementById("forget-yes").onclick = () => answer(true);
-        document.getElementById("forget-no").onclick = () => answer(false);
+        by_id("forget-yes").onclick = () => answer(true);
+        by_id("forget-no").onclick = () => answer(false);
     });
     ask.hidden = true;
     return forget;
@@ -115,8 +116,8 @@ async function ask_forget(kept) {
 // (though not shown on the next visit) unless the player says to forget
 // it. Forget (`only_forget`) asks the same; forgetting stops remembering.
 export async function set_remembering(on, only_forget = false) {
-    const box = document.getElementById("remember");
-    const state = document.getElementById("remember-state");
+    const box = by_id("remember");
+    const state = by_id("remember-state");
     state.textContent = "";
     if (!only_forget) {
         remembering = box.checked = on;
@@ -135,7 +136,7 @@ export async function set_remembering(on, only_forget = false) {
     }
     if (!await ask_forget(kept)) {
         state.textContent = fill(remembering ? "kept_still" : "kept_unshown", kept);
-        (only_forget ? document.getElementById("forget") : box).focus();
+        (only_forget ? by_id("forget") : box).focus();
         return;
     }
     try {
@@ -147,5 +148,5 @@ export async function set_remembering(on, only_forget = false) {
     } catch (error) {
         show_storage_error(error);
     }
-    (only_forget ? document.getElementById("forget") : box).focus();
+    (only_forget ? by_id("forget") : box).focus();
 }

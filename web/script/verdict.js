@@ -1,7 +1,7 @@
 // What the page says of the file shown: its source, whether it is valid,
 // its report, and what changed since the copy before.
 
-import { cell, element, make_table } from "./elements.js";
+import { by_id, cell, element, make_table } from "./elements.js";
 import { as_shown, overall_list, show_figures } from "./figures.js";
 import { address, c_text, constants, core, cp932 } from "./module.js";
 import { codes, fill, language, sentences, words } from "./words.js";
@@ -49,13 +49,13 @@ function change_text(before, after, change) {
 // record `before`) to the one shown (`after`, with each slot's change),
 // as the step to it says (`step`, its row); nothing without one before.
 export function show_changes(before_entry, before, after, step) {
-    const box = document.getElementById("changes");
+    const box = by_id("changes");
     box.hidden = before_entry === null;
     if (before_entry === null) {
         return;
     }
-    document.getElementById("earlier-source").textContent = fill("compared", before_entry.name);
-    const list = document.getElementById("change-list");
+    by_id("earlier-source").textContent = fill("compared", before_entry.name);
+    const list = by_id("change-list");
     list.replaceChildren();
     if (step.step === "restart") {
         list.append(element("p", { id: "change-summary" }, words.restarted));
@@ -94,7 +94,7 @@ export function show_changes(before_entry, before, after, step) {
 // The report of file `which` and the figures of `record`, the same file's.
 export function show_report(which, record) {
     const length = core.build_report_text(which);
-    document.getElementById("report").textContent =
+    by_id("report").textContent =
         cp932.decode(new Uint8Array(core.memory.buffer, address.report_text, length));
     show_figures(record);
 }
@@ -104,10 +104,10 @@ export let verdict = { code: "none", line: "", detail: "" };
 
 export function set_reason(code, line, detail) {
     verdict = { code, line, detail };
-    const reason = document.getElementById("reason");
+    const reason = by_id("reason");
     reason.textContent = line;
     reason.dataset.code = code;
-    const more = document.getElementById("reason-detail");
+    const more = by_id("reason-detail");
     more.textContent = detail;
     more.hidden = detail === "";
 }
