@@ -7,9 +7,11 @@
 #include "rating/rating_check.h"
 #include "report/build_report.h"
 #include "report/check_line.h"
+#include "report/evening_words.h"
 #include "report/figure_text.h"
 #include "report/record_counts.h"
 #include "report/record_words.h"
+#include "report/sessions.h"
 #include "report/shown_figures.h"
 #include "report/skip_line.h"
 #include "web/module.h"
@@ -158,8 +160,25 @@ const char* page_words(unsigned language)
             return nullptr;
         }
     }
+    // The gap that ends a session, in the core's words, where a page word
+    // names it ("%g"): the page never says the hours itself.
+    char gap[64];
+    write_gap_words(SESSION_GAP_SECONDS, language_of(language), gap, sizeof gap);
     for (const WordRow& page_word : PAGE_WORDS) {
-        if (!add(page_word.code) || !add(text_in(page_word, language_of(language)))) {
+        char text[512];
+        std::size_t length = 0;
+        for (const char* from = text_in(page_word, language_of(language)); *from != '\0'; ++from) {
+            if (from[0] == '%' && from[1] == 'g') {
+                for (const char* put = gap; *put != '\0' && length + 1 < sizeof text; ++put) {
+                    text[length++] = *put;
+                }
+                ++from;
+            } else if (length + 1 < sizeof text) {
+                text[length++] = *from;
+            }
+        }
+        text[length] = '\0';
+        if (!add(page_word.code) || !add(text)) {
             return nullptr;
         }
     }

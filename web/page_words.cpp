@@ -74,8 +74,8 @@ constinit const WordRow PAGE_WORDS[PAGE_WORD_COUNT] = {
     {"changes", {"Changes since the snapshot before", "前のスナップショットからの変化"}},
     {"compared", {"Compared with the snapshot before it: %s.", "比較の相手: 前のスナップショット %s。"}},
     {"restarted", {
-        "Restart: the battles went down (a fresh file or a restored backup).",
-        "リスタート: 対戦数が減りました（新しいファイルか、戻したバックアップ）。"}},
+        "Restart: a count went down (a fresh file) or a backup came back.",
+        "リスタート: 数が減りました（新しいファイルか、戻したバックアップ）。"}},
     // The history.
     {"history", {"History", "履歴"}},
     {"rating_chart", {"Rating over time", "RP の推移"}},
@@ -87,8 +87,8 @@ constinit const WordRow PAGE_WORDS[PAGE_WORD_COUNT] = {
     {"snapshots_title", {"Every snapshot", "すべてのスナップショット"}},
     {"sessions_title", {"Sessions", "セッション"}},
     {"sessions_note", {
-        "A session ends where more than four hours pass before the next snapshot.",
-        "次のスナップショットまで 4 時間を超えて空いたところでセッションが終わります。"}},
+        "A session ends where more than %g pass before the next snapshot.",
+        "次のスナップショットまで %gを超えて空いたところでセッションが終わります。"}},
     {"save_sessions_csv", {"Save the sessions as CSV", "セッションを CSV で保存"}},
     {"same_bytes", {"holds the same bytes as %s, which stands for it.", "%s と同じ内容です（そちらを使います）。"}},
     {"points", {

@@ -598,7 +598,7 @@ def before_and_after(test):
     assert state["source"] == "Rating file: valid.sav (1396 bytes)", state["source"]
     test.choose_many([test.path("after.sav"), test.path("long.sav")], 2)
     state = test.state()
-    assert state["change_summary"] == "Restart: the battles went down (a fresh file or a restored backup).", state
+    assert state["change_summary"] == "Restart: a count went down (a fresh file) or a backup came back.", state
     assert state["change_slots"] == [] and state["history"][0]["step"] == "restart", state
     # An invalid copy is skipped, with its reason; one valid copy is shown alone.
     test.browser.driver.find_element("id", "file").send_keys(test.path("after.sav") + "\n" +
@@ -1033,6 +1033,9 @@ def evenings_figures(test):
     # The page's CSV is the tool's, byte for byte; its rows read here from the copies too.
     assert native.returncode == 0, native.stderr
     assert page_csv == native.stdout, "sessions CSV differs:\n page:   %r\n native: %r" % (page_csv, native.stdout)
+    # The note names the gap in the core's words, the one the sessions are cut by.
+    note = test.browser.run("return document.querySelector('[data-word=sessions_note]').textContent")
+    assert note == "A session ends where more than 4 hours pass before the next snapshot.", note
     lines = page_csv.split(b"\r\n")
     assert lines[0] == b"\xef\xbb\xbf" + SESSIONS_HEADER and lines[-1] == b"" and len(lines) == 12, lines
     for evening, line in enumerate(lines[1:-1]):
