@@ -96,10 +96,42 @@ void write_rate_change(Rate rate, RateOf before, RateOf after, char (&text)[NUMB
     text[at] = '\0';
 }
 
+namespace {
+
+// The digits of a 32-bit magnitude at `out`, two a division, written from
+// the end. Returns their count.
+std::size_t put_small_digits(std::uint32_t small, char* out)
+{
+    static constexpr char PAIRS[] = "00010203040506070809101112131415161718192021222324"
+                                    "25262728293031323334353637383940414243444546474849"
+                                    "50515253545556575859606162636465666768697071727374"
+                                    "75767778798081828384858687888990919293949596979899";
+    char digits[10];
+    std::size_t start = sizeof digits;
+    while (small >= 100) {
+        const std::size_t pair = 2 * std::size_t{small % 100};
+        small /= 100;
+        start -= 2;
+        digits[start] = PAIRS[pair];
+        digits[start + 1] = PAIRS[pair + 1];
+    }
+    if (small >= 10) {
+        const std::size_t pair = 2 * std::size_t{small};
+        start -= 2;
+        digits[start] = PAIRS[pair];
+        digits[start + 1] = PAIRS[pair + 1];
+    } else {
+        digits[--start] = static_cast<char>('0' + small);
+    }
+    std::memcpy(out, digits + start, sizeof digits - start);
+    return sizeof digits - start;
+}
+
+} // namespace
+
 // The digits straight into the text: a history writes a few dozen per
 // snapshot, and a format's parsing and buffer would cost more than they do.
-// Every count and rating of a file fits 32 bits: two digits a division,
-// written from the end.
+// Every count and rating of a file fits 32 bits.
 std::size_t write_full_digits(WideInteger value, char (&text)[NUMBER_TEXT_SIZE])
 {
     static_assert(NUMBER_TEXT_SIZE > WIDE_DIGITS_MAX + 1, "a sign, the digits, a terminator");
@@ -108,36 +140,30 @@ std::size_t write_full_digits(WideInteger value, char (&text)[NUMBER_TEXT_SIZE])
         text[at++] = '-';
     }
     if (value.high == 0 && value.low <= UINT32_MAX) {
-        static constexpr char PAIRS[] = "00010203040506070809101112131415161718192021222324"
-                                        "25262728293031323334353637383940414243444546474849"
-                                        "50515253545556575859606162636465666768697071727374"
-                                        "75767778798081828384858687888990919293949596979899";
-        char digits[10];
-        std::size_t start = sizeof digits;
-        auto small = static_cast<std::uint32_t>(value.low);
-        while (small >= 100) {
-            const std::size_t pair = 2 * std::size_t{small % 100};
-            small /= 100;
-            start -= 2;
-            digits[start] = PAIRS[pair];
-            digits[start + 1] = PAIRS[pair + 1];
-        }
-        if (small >= 10) {
-            const std::size_t pair = 2 * std::size_t{small};
-            start -= 2;
-            digits[start] = PAIRS[pair];
-            digits[start + 1] = PAIRS[pair + 1];
-        } else {
-            digits[--start] = static_cast<char>('0' + small);
-        }
-        std::memcpy(text + at, digits + start, sizeof digits - start);
-        at += sizeof digits - start;
+        at += put_small_digits(static_cast<std::uint32_t>(value.low), text + at);
     } else {
         char digits[WIDE_DIGITS_MAX];
         const std::size_t count = wide_decimal_digits(value, digits);
         std::memcpy(text + at, digits, count);
         at += count;
     }
+    text[at] = '\0';
+    return at;
+}
+
+std::size_t write_full_digits(std::int64_t value, char (&text)[NUMBER_TEXT_SIZE])
+{
+    // In unsigned arithmetic, so INT64_MIN is no special case.
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    if (magnitude > UINT32_MAX) {
+        return write_full_digits(to_wide_integer(value), text);
+    }
+    std::size_t at = 0;
+    if (value < 0) {
+        text[at++] = '-';
+    }
+    at += put_small_digits(static_cast<std::uint32_t>(magnitude), text + at);
     text[at] = '\0';
     return at;
 }

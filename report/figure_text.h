@@ -41,6 +41,8 @@ void write_rate_change(Rate rate, RateOf before, RateOf after, char (&text)[NUMB
 // `value` in full decimal digits, '-' first if negative, NUL-terminated.
 // Returns the text's length.
 std::size_t write_full_digits(WideInteger value, char (&text)[NUMBER_TEXT_SIZE]);
+// The same for a count, without its widening.
+std::size_t write_full_digits(std::int64_t value, char (&text)[NUMBER_TEXT_SIZE]);
 
 // A change in full digits with its sign: '+' before one above zero ("+3",
 // "0", "-2").

@@ -175,6 +175,59 @@ Significant significant_digits(std::uint64_t mantissa, int binary_exponent)
     return result;
 }
 
+// The text straight from the value's exact binary fraction, for a few
+// decimals and a magnitude in [2^-10, 2^32) (every rate the report shows):
+// false when the value lies so near a half of its last decimal that its 17
+// digits might round the other way, so the digits decide. Elsewhere the
+// digits and the exact value round alike, since a half of the last decimal
+// needs at most 14 significant digits here.
+bool write_from_binary(std::uint64_t fraction, int biased_exponent, int decimals,
+                       TextWriter& writer)
+{
+    constexpr int FAST_DECIMALS_MAX = 3;
+    constexpr std::uint64_t POWERS[] = {1, 10, 100, 1000};
+    if (decimals > FAST_DECIMALS_MAX || biased_exponent < EXPONENT_BIAS - 10 ||
+        biased_exponent >= EXPONENT_BIAS + 32) {
+        return false;
+    }
+    // value * 10^decimals = scaled / 2^shift, scaled below 2^63.
+    const std::uint64_t mantissa = fraction | (std::uint64_t{1} << FRACTION_BITS);
+    const std::uint64_t scaled = mantissa * POWERS[decimals];
+    const int shift = EXPONENT_BIAS + FRACTION_BITS - biased_exponent;
+    const std::uint64_t below = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    // A 17-digit text is within half its last digit of the value: under
+    // scaled * 2^-50 in these units, with room to spare.
+    const std::uint64_t doubt = (scaled >> 50) + 1;
+    if ((below > half ? below - half : half - below) <= doubt) {
+        return false;
+    }
+    const std::uint64_t units = (scaled >> shift) + (below > half ? 1 : 0);
+    const std::uint64_t whole = units / POWERS[decimals];
+    char digits[16];
+    int count = 0;
+    std::uint64_t rest = whole;
+    do {
+        digits[count++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    while (count > 0) {
+        put(writer, digits[--count]);
+    }
+    if (decimals > 0) {
+        put(writer, '.');
+        std::uint64_t part = units % POWERS[decimals];
+        for (int i = decimals - 1; i >= 0; --i) {
+            digits[i] = static_cast<char>('0' + part % 10);
+            part /= 10;
+        }
+        for (int i = 0; i < decimals; ++i) {
+            put(writer, digits[i]);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::size_t write_fixed_decimal(double value, int decimals, char* out, std::size_t capacity)
@@ -199,6 +252,9 @@ std::size_t write_fixed_decimal(double value, int decimals, char* out, std::size
     }
     if (negative) {
         put(writer, '-');
+    }
+    if (write_from_binary(fraction, biased_exponent, decimals, writer)) {
+        return static_cast<std::size_t>(writer.at - out);
     }
 
     // fixed[i] is the digit at decimal position top - i; the last one is at

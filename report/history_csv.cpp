@@ -171,13 +171,30 @@ ShownList shown_list(CountsOf of)
     return list;
 }
 
+// A comma and a figure's text. Where the row is past `skip` with room to
+// spare, a short text goes in as one fixed-size copy (the bytes after it are
+// written over next or lie past what is returned): a row has dozens.
+void put_cell(RowOut& row, const char (&text)[NUMBER_TEXT_SIZE], std::size_t length)
+{
+    constexpr std::size_t SHORT = 16;
+    static_assert(SHORT <= NUMBER_TEXT_SIZE);
+    if (length <= SHORT && row.position >= row.skip &&
+        row.capacity - (row.position - row.skip) > SHORT) {
+        char* at = row.out + (row.position - row.skip);
+        at[0] = ',';
+        std::memcpy(at + 1, text, SHORT);
+        row.position += 1 + length;
+        return;
+    }
+    put(row, ',');
+    put_text(row, text, length);
+}
+
 void put_figures(RowOut& row, const RecordCounts& counts, const ShownList& list)
 {
     for (std::size_t i = 0; i < list.count; ++i) {
-        char text[NUMBER_TEXT_SIZE];
-        const std::size_t length = write_figure(counts, list.figures[i], text);
-        put(row, ',');
-        put_text(row, text, length);
+        char text[NUMBER_TEXT_SIZE] = {}; // put_cell copies past the text
+        put_cell(row, text, write_figure(counts, list.figures[i], text));
     }
 }
 

@@ -90,21 +90,27 @@ bool any_change(const RecordFigures& change)
     return false;
 }
 
-WideInteger count_field(const RecordCounts& counts, CountField field)
+std::int64_t count_number(const RecordCounts& counts, CountField field)
 {
     switch (field) {
     case CountField::battles:
-        return to_wide_integer(counts.battles);
+        return counts.battles;
     case CountField::wins:
-        return to_wide_integer(counts.wins);
+        return counts.wins;
     case CountField::losses:
-        return to_wide_integer(counts.losses);
+        return counts.losses;
     case CountField::draws:
-        return to_wide_integer(counts.draws);
+        return counts.draws;
     case CountField::disconnects:
-        return to_wide_integer(counts.disconnects);
+        return counts.disconnects;
     case CountField::rating:
-        return counts.rating;
+        break;
     }
-    return to_wide_integer(0);
+    return 0;
+}
+
+WideInteger count_field(const RecordCounts& counts, CountField field)
+{
+    return field == CountField::rating ? counts.rating
+                                       : to_wide_integer(count_number(counts, field));
 }

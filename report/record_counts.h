@@ -59,3 +59,6 @@ bool any_change(const RecordFigures& change);
 
 // One field by its place in the order above; zero past the last.
 WideInteger count_field(const RecordCounts& counts, CountField field);
+
+// The same for the five counts, unwidened; zero for the rating.
+std::int64_t count_number(const RecordCounts& counts, CountField field);

@@ -103,7 +103,8 @@ std::size_t write_figure(const RecordCounts& counts, ShownFigure figure,
 {
     CountField field{};
     if (figure_field(figure, field)) {
-        return write_full_digits(count_field(counts, field), text);
+        return field == CountField::rating ? write_full_digits(counts.rating, text)
+                                           : write_full_digits(count_number(counts, field), text);
     }
     text[0] = '\0';
     if (figure == ShownFigure::win_rate) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "report/figure_text.h"
 
@@ -45,6 +46,27 @@ TEST(FigureText, FullDigitsAndSignedChanges)
         EXPECT_STREQ(text, c.digits);
         write_signed_change(c.value, text);
         EXPECT_STREQ(text, c.change);
+    }
+}
+
+// A count's digits unwidened, on both sides of the 32-bit magnitude where
+// the wide digits take over.
+TEST(FigureText, CountsInFullDigits)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "0"},
+        {7, "7"},
+        {-10, "-10"},
+        {UINT32_MAX, "4294967295"},
+        {-std::int64_t{UINT32_MAX}, "-4294967295"},
+        {std::int64_t{UINT32_MAX} + 1, "4294967296"},
+        {INT64_MIN, "-9223372036854775808"},
+        {INT64_MAX, "9223372036854775807"},
+    };
+    for (const auto& [value, digits] : cases) {
+        char text[NUMBER_TEXT_SIZE];
+        EXPECT_EQ(write_full_digits(value, text), std::string(digits).size());
+        EXPECT_STREQ(text, digits);
     }
 }
 
