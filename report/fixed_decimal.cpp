@@ -176,47 +176,52 @@ Significant significant_digits(std::uint64_t mantissa, int binary_exponent)
 }
 
 // The text straight from the value's exact binary fraction, for a few
-// decimals and a magnitude in [2^-10, 2^32) (every rate the report shows):
+// decimals and a magnitude in [2^-10, 2^31) (every rate the report shows):
 // false when the value lies so near a half of its last decimal that its 17
 // digits might round the other way, so the digits decide. Elsewhere the
 // digits and the exact value round alike, since a half of the last decimal
-// needs at most 14 significant digits here.
+// needs at most 14 significant digits here. No 64-bit division: the window
+// links no runtime that has one.
 bool write_from_binary(std::uint64_t fraction, int biased_exponent, int decimals,
                        TextWriter& writer)
 {
     constexpr int FAST_DECIMALS_MAX = 3;
-    constexpr std::uint64_t POWERS[] = {1, 10, 100, 1000};
+    constexpr std::uint32_t POWERS[] = {1, 10, 100, 1000};
     if (decimals > FAST_DECIMALS_MAX || biased_exponent < EXPONENT_BIAS - 10 ||
-        biased_exponent >= EXPONENT_BIAS + 32) {
+        biased_exponent >= EXPONENT_BIAS + 31) {
         return false;
     }
-    // value * 10^decimals = scaled / 2^shift, scaled below 2^63.
+    // value = mantissa / 2^shift: its whole part below 2^31, and its
+    // fraction's bits (fewer than 2^53) times 10^decimals below 2^63.
     const std::uint64_t mantissa = fraction | (std::uint64_t{1} << FRACTION_BITS);
-    const std::uint64_t scaled = mantissa * POWERS[decimals];
     const int shift = EXPONENT_BIAS + FRACTION_BITS - biased_exponent;
-    const std::uint64_t below = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t low_bits = (std::uint64_t{1} << shift) - 1;
+    std::uint32_t whole = static_cast<std::uint32_t>(mantissa >> shift);
+    const std::uint64_t scaled = (mantissa & low_bits) * POWERS[decimals];
+    const std::uint64_t below = scaled & low_bits;
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
     // A 17-digit text is within half its last digit of the value: under
-    // scaled * 2^-50 in these units, with room to spare.
-    const std::uint64_t doubt = (scaled >> 50) + 1;
+    // mantissa * 10^decimals * 2^-50 in these units, with room to spare.
+    const std::uint64_t doubt = ((mantissa * POWERS[decimals]) >> 50) + 1;
     if ((below > half ? below - half : half - below) <= doubt) {
         return false;
     }
-    const std::uint64_t units = (scaled >> shift) + (below > half ? 1 : 0);
-    const std::uint64_t whole = units / POWERS[decimals];
+    std::uint32_t part = static_cast<std::uint32_t>(scaled >> shift) + (below > half ? 1 : 0);
+    if (part == POWERS[decimals]) {
+        part = 0;
+        ++whole;
+    }
     char digits[16];
     int count = 0;
-    std::uint64_t rest = whole;
     do {
-        digits[count++] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
+        digits[count++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
     while (count > 0) {
         put(writer, digits[--count]);
     }
     if (decimals > 0) {
         put(writer, '.');
-        std::uint64_t part = units % POWERS[decimals];
         for (int i = decimals - 1; i >= 0; --i) {
             digits[i] = static_cast<char>('0' + part % 10);
             part /= 10;
