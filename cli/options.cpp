@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -56,6 +57,8 @@ struct Need {
 // of it. A new option is one row here (and its place in Option).
 struct OptionRow {
     Option option;
+    bool mode = false;  // one of the modes: never two together
+    bool alone = false; // ends the parsing: nothing beside it is checked
     const char* name;
     const char* short_name = nullptr; // or null
     const char* value = nullptr;      // the value's name, or null for a flag
@@ -64,37 +67,35 @@ struct OptionRow {
     std::optional<std::string> Options::*text = nullptr; // a value kept as given
     const Decimal* decimal = nullptr;                    // a decimal value
     const char* choices = nullptr;  // "ja|en": the values allowed, the first the default
-    bool mode = false;              // one of the modes: never two together
-    bool alone = false;             // ends the parsing: nothing beside it is checked
     std::array<Need, 3> needs = {}; // one of these is given too; none: anything
 };
 
 constexpr OptionRow OPTIONS[] = {
     {.option = Option::check,
+     .mode = true,
      .name = "--check",
      .help = "only check each file: valid, or why not",
-     .flag = &Options::check,
-     .mode = true},
+     .flag = &Options::check},
     {.option = Option::json,
      .name = "--json",
      .help = "the figures (or with --check the reason) as JSON",
      .flag = &Options::json},
     {.option = Option::since,
+     .mode = true,
      .name = "--since",
      .value = "OLD",
      .help = "what changed since the older file OLD",
-     .text = &Options::since,
-     .mode = true},
+     .text = &Options::since},
     {.option = Option::encoding,
      .name = "--encoding",
      .value = "NAME",
      .help = "the text's encoding: cp932 gives the report's own bytes",
      .choices = "utf-8|cp932"},
     {.option = Option::history,
+     .mode = true,
      .name = "--history",
      .help = "the record over time from copies: each PATH a file or a folder of .sav files",
-     .flag = &Options::history,
-     .mode = true},
+     .flag = &Options::history},
     {.option = Option::csv,
      .name = "--csv",
      .help = "the history as CSV, for spreadsheets",
@@ -114,11 +115,11 @@ constexpr OptionRow OPTIONS[] = {
                 {Option::history, Option::json},
                 {Option::watch}}}},
     {.option = Option::watch,
+     .mode = true,
      .name = "--watch",
      .value = "FILE",
      .help = "follow FILE while the game writes it, until interrupted",
-     .text = &Options::watch,
-     .mode = true},
+     .text = &Options::watch},
     {.option = Option::keep,
      .name = "--keep",
      .value = "DIR",
@@ -148,16 +149,16 @@ constexpr OptionRow OPTIONS[] = {
      .help = "wait for Enter before ending, after a watch's summary too (for a script's window)",
      .flag = &Options::pause},
     {.option = Option::help,
+     .alone = true,
      .name = "--help",
      .short_name = "-h",
      .help = "show this help",
-     .flag = &Options::help,
-     .alone = true},
+     .flag = &Options::help},
     {.option = Option::version,
+     .alone = true,
      .name = "--version",
      .help = "show the version",
-     .flag = &Options::version,
-     .alone = true},
+     .flag = &Options::version},
 };
 static_assert(sizeof OPTIONS / sizeof OPTIONS[0] == OPTION_COUNT);
 
@@ -175,34 +176,30 @@ static_assert(rows_in_option_order());
 
 // Each row says how its value is read: a flag has none; a value is kept as
 // given, a decimal or one of its choices.
-constexpr bool rows_read_their_values()
+constexpr bool reads_its_value_one_way(const OptionRow& row)
 {
-    for (const OptionRow& row : OPTIONS) {
-        const int ways = (row.flag != nullptr) + (row.text != nullptr) + (row.decimal != nullptr) +
-                         (row.choices != nullptr);
-        if (ways != 1 || (row.flag != nullptr) != (row.value == nullptr)) {
-            return false;
-        }
-    }
-    return true;
+    const int ways = static_cast<int>(row.flag != nullptr) + static_cast<int>(row.text != nullptr) +
+                     static_cast<int>(row.decimal != nullptr) +
+                     static_cast<int>(row.choices != nullptr);
+    return ways == 1 && (row.flag != nullptr) == (row.value == nullptr);
 }
-static_assert(rows_read_their_values());
+static_assert(std::ranges::all_of(OPTIONS, reads_its_value_one_way));
 
 // Options that do not go together besides two modes: `first` (with the
 // value `first_value` only, when not null) given with `second`; `why`, when
 // not null, begins the error.
 struct Conflict {
     Option first;
-    const char* first_value;
     Option second;
+    const char* first_value;
     const char* why;
 };
 
 const Conflict CONFLICTS[] = {
-    {Option::csv, nullptr, Option::json, nullptr},
-    {Option::sessions, nullptr, Option::json, nullptr},
-    {Option::encoding, "cp932", Option::json, "JSON is always UTF-8"},
-    {Option::encoding, "cp932", Option::csv, "CSV is always UTF-8"},
+    {Option::csv, Option::json, nullptr, nullptr},
+    {Option::sessions, Option::json, nullptr, nullptr},
+    {Option::encoding, Option::json, "cp932", "JSON is always UTF-8"},
+    {Option::encoding, Option::csv, "cp932", "CSV is always UTF-8"},
 };
 
 // The FILEs each mode takes besides its option's value, and whether
@@ -698,6 +695,54 @@ std::string code_spans(const std::string& text)
     return open ? marked + "`" : marked;
 }
 
+// Whether the options given go together: one mode at most, no conflict,
+// and each with what it needs.
+bool given_together(const bool (&given)[OPTION_COUNT], const std::string (&values)[OPTION_COUNT],
+                    std::string& error)
+{
+    const OptionRow* mode = nullptr;
+    for (const OptionRow& row : OPTIONS) {
+        if (row.mode && given[static_cast<std::size_t>(row.option)]) {
+            if (mode != nullptr) {
+                error = std::string(mode->name) + " and " + row.name + " cannot be used together";
+                return false;
+            }
+            mode = &row;
+        }
+    }
+    for (const Conflict& conflict : CONFLICTS) {
+        const std::size_t first = static_cast<std::size_t>(conflict.first);
+        if (!given[first] || !given[static_cast<std::size_t>(conflict.second)] ||
+            (conflict.first_value != nullptr && values[first] != conflict.first_value)) {
+            continue;
+        }
+        if (conflict.why != nullptr) {
+            error = std::string(conflict.why) + ": " +
+                    side_text(conflict.first, conflict.first_value) + " does not go with " +
+                    row_of(conflict.second).name;
+        } else {
+            error = std::string(row_of(conflict.first).name) + " and " +
+                    row_of(conflict.second).name + " cannot be used together";
+        }
+        return false;
+    }
+    for (const OptionRow& row : OPTIONS) {
+        if (!given[static_cast<std::size_t>(row.option)] || row.needs[0].first == Option::none) {
+            continue;
+        }
+        bool met = false;
+        for (const Need& need : row.needs) {
+            met = met || (need.first != Option::none && is_given(given, need.first) &&
+                          is_given(given, need.second));
+        }
+        if (!met) {
+            error = std::string(row.name) + " goes only with " + needs_text(row);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool parse_options(const std::vector<std::string>& arguments, Options& options, std::string& error)
@@ -764,47 +809,7 @@ bool parse_options(const std::vector<std::string>& arguments, Options& options, 
         }
         values[static_cast<std::size_t>(row->option)] = lower_case(value);
     }
-    const OptionRow* mode = nullptr;
-    for (const OptionRow& row : OPTIONS) {
-        if (row.mode && given[static_cast<std::size_t>(row.option)]) {
-            if (mode != nullptr) {
-                error = std::string(mode->name) + " and " + row.name + " cannot be used together";
-                return false;
-            }
-            mode = &row;
-        }
-    }
-    for (const Conflict& conflict : CONFLICTS) {
-        const std::size_t first = static_cast<std::size_t>(conflict.first);
-        if (!given[first] || !given[static_cast<std::size_t>(conflict.second)] ||
-            (conflict.first_value != nullptr && values[first] != conflict.first_value)) {
-            continue;
-        }
-        if (conflict.why != nullptr) {
-            error = std::string(conflict.why) + ": " +
-                    side_text(conflict.first, conflict.first_value) + " does not go with " +
-                    row_of(conflict.second).name;
-        } else {
-            error = std::string(row_of(conflict.first).name) + " and " +
-                    row_of(conflict.second).name + " cannot be used together";
-        }
-        return false;
-    }
-    for (const OptionRow& row : OPTIONS) {
-        if (!given[static_cast<std::size_t>(row.option)] || row.needs[0].first == Option::none) {
-            continue;
-        }
-        bool met = false;
-        for (const Need& need : row.needs) {
-            met = met || (need.first != Option::none && is_given(given, need.first) &&
-                          is_given(given, need.second));
-        }
-        if (!met) {
-            error = std::string(row.name) + " goes only with " + needs_text(row);
-            return false;
-        }
-    }
-    return check_files(given, options, error);
+    return given_together(given, values, error) && check_files(given, options, error);
 }
 
 std::string help_text(const char* line_end)
@@ -879,9 +884,12 @@ std::string options_table_block()
             }
         }
         const std::string fallback = default_text(row);
-        text += "| " + name + " | " + value + " | " +
-                (fallback.empty() ? "" : "`" + fallback + "`") + " | " +
-                code_spans(with_text(row, true, false)) + " | " + code_spans(row.help) + " |\n";
+        text.append("| ").append(name).append(" | ").append(value).append(" | ");
+        if (!fallback.empty()) {
+            text.append("`").append(fallback).append("`");
+        }
+        text.append(" | ").append(code_spans(with_text(row, true, false))).append(" | ");
+        text.append(code_spans(row.help)).append(" |\n");
     }
     return text;
 }

@@ -90,12 +90,12 @@ void put_field(RowOut& row, const unsigned char* bytes, std::size_t length)
     std::size_t at = 0;
     while (at < length && !row.full) {
         const Utf8Char c = next_utf8(bytes + at, length - at);
-        const std::uint32_t shown = shown_character(c);
-        if (c.valid && shown == c.code_point) {
+        const std::uint32_t shown_code = shown_character(c);
+        if (c.valid && shown_code == c.code_point) {
             put_text(row, reinterpret_cast<const char*>(bytes + at), c.length);
         } else {
             unsigned char encoded[4];
-            put_text(row, reinterpret_cast<const char*>(encoded), encode_utf8(shown, encoded));
+            put_text(row, reinterpret_cast<const char*>(encoded), encode_utf8(shown_code, encoded));
         }
         if (bytes[at] == '"') {
             put(row, '"');

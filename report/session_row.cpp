@@ -8,20 +8,20 @@ using K = SessionFigureKind;
 using F = SessionFigure;
 
 constexpr SessionColumn COLUMNS[SESSION_FIGURE_COUNT] = {
-    {F::start, K::time, "start", RecordWord::start},
-    {F::end, K::time, "end", RecordWord::end},
-    {F::snapshots, K::count, "snapshots", RecordWord::snapshots},
-    {F::restarts, K::count, "restarts", RecordWord::restarts},
-    {F::battles, K::played, "battles", RecordWord::battles},
-    {F::wins, K::played, "wins", RecordWord::wins},
-    {F::losses, K::played, "losses", RecordWord::losses},
-    {F::draws, K::played, "draws", RecordWord::draws},
-    {F::disconnects, K::played, "disconnections", RecordWord::disconnects},
-    {F::win_rate, K::rate, "win_rate", RecordWord::win_rate},
-    {F::average_before, K::rating_before, "average_rating_before", RecordWord::average},
-    {F::average_after, K::rating_after, "average_rating_after", RecordWord::average},
-    {F::best_win_streak, K::count, "best_win_streak", RecordWord::best_win_streak},
-    {F::rating_points, K::rating_points, "rating_points", RecordWord::rating_points},
+    {F::start, K::time, RecordWord::start, "start"},
+    {F::end, K::time, RecordWord::end, "end"},
+    {F::snapshots, K::count, RecordWord::snapshots, "snapshots"},
+    {F::restarts, K::count, RecordWord::restarts, "restarts"},
+    {F::battles, K::played, RecordWord::battles, "battles"},
+    {F::wins, K::played, RecordWord::wins, "wins"},
+    {F::losses, K::played, RecordWord::losses, "losses"},
+    {F::draws, K::played, RecordWord::draws, "draws"},
+    {F::disconnects, K::played, RecordWord::disconnects, "disconnections"},
+    {F::win_rate, K::rate, RecordWord::win_rate, "win_rate"},
+    {F::average_before, K::rating_before, RecordWord::average, "average_rating_before"},
+    {F::average_after, K::rating_after, RecordWord::average, "average_rating_after"},
+    {F::best_win_streak, K::count, RecordWord::best_win_streak, "best_win_streak"},
+    {F::rating_points, K::rating_points, RecordWord::rating_points, "rating_points"},
 };
 
 // Row i holds figure i, and a rating before is followed by its after.

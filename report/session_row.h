@@ -50,8 +50,8 @@ enum class SessionFigureKind : unsigned char {
 struct SessionColumn {
     SessionFigure figure;
     SessionFigureKind kind;
-    const char* code; // fixed ASCII: "best_win_streak"
     RecordWord word;  // the table's column: "Best win streak"
+    const char* code; // fixed ASCII: "best_win_streak"
 };
 
 // The figure's column; the row's columns are session_column(0 ...

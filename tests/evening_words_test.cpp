@@ -146,9 +146,12 @@ TEST(EveningWords, TheGapInHours)
         const char* japanese;
     };
     const Row rows[] = {
-        {4 * 3600, "4 hours", "4 時間"},   {3600, "1 hour", "1 時間"},
-        {5400, "1.5 hours", "1.5 時間"},   {36, "0.01 hours", "0.01 時間"},
-        {3780, "1.05 hours", "1.05 時間"}, {8099, "2.25 hours", "2.25 時間"},
+        {std::int64_t{4} * 3600, "4 hours", "4 時間"},
+        {3600, "1 hour", "1 時間"},
+        {5400, "1.5 hours", "1.5 時間"},
+        {36, "0.01 hours", "0.01 時間"},
+        {3780, "1.05 hours", "1.05 時間"},
+        {8099, "2.25 hours", "2.25 時間"},
         {0, "0 hours", "0 時間"},
     };
     for (const Row& row : rows) {

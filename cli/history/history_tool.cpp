@@ -67,7 +67,7 @@ int collect(const std::vector<std::string>& paths, std::vector<CopyFile>& files,
             bool missing = false;
             std::string error = "no such file";
             file_state(path, state, missing, error);
-            report_error(path + ": " + error);
+            report_error(std::string(path).append(": ").append(error));
             skipped.push_back(unreadable_copy(path, error));
             code = FAILED;
             break;
